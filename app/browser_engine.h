@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+// The embedded browser engine's process-wide context. It must exist before any browser pane is built
+// and outlive every pane; creating it is the first step of start-up.
+class BrowserEngine {
+public:
+    // Throws mirunea::Exception with the engine's message when the engine cannot start.
+    BrowserEngine();
+    ~BrowserEngine();
+    BrowserEngine(const BrowserEngine&) = delete;
+    BrowserEngine& operator=(const BrowserEngine&) = delete;
+
+    struct Native;
+    Native& native() const { return *native_; }
+
+private:
+    std::unique_ptr<Native> native_;
+};

@@ -1,0 +1,71 @@
+#include "font_substitution.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <string>
+
+namespace {
+
+struct StandIn {
+    const char* windowsFamily;
+    const char* standInFamily;
+};
+
+constexpr StandIn standIns[] = {
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+};
+
+bool familyInstalled(FcConfig* config, const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(config, pattern, properties);
+    const bool installed = fonts != nullptr && fonts->nfont > 0;
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(pattern);
+    return installed;
+}
+
+std::string fileOfFamily(FcConfig* config, const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(config, pattern, properties);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (fonts != nullptr && fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+// Adds the stand-in's font file once more as an application font whose first family name is the
+// Windows name, so the name is a real, listed family for fontconfig, Pango and wxWidgets alike.
+void registerUnderWindowsName(FcConfig* config, const StandIn& standIn) {
+    const std::string file = fileOfFamily(config, standIn.standInFamily);
+    if (file.empty()) return;
+    const std::string renameRule = std::string(R"(<?xml version="1.0"?><fontconfig><match target="scan">)") +
+                                   R"(<test name="file"><string>)" + file + "</string></test>" +
+                                   R"(<edit name="family" mode="prepend_first"><string>)" +
+                                   standIn.windowsFamily + "</string></edit></match></fontconfig>";
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(renameRule.c_str()), FcTrue);
+    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+}
+
+}  // namespace
+
+void substituteWindowsFonts() {
+    FcConfig* config = FcConfigGetCurrent();
+    for (const StandIn& standIn : standIns) {
+        if (!familyInstalled(config, standIn.windowsFamily)) registerUnderWindowsName(config, standIn);
+    }
+    // Pango may already have listed the families while the toolkit started.
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds everything (installing what is missing) and runs every test; GUI tests get a virtual display when there is none.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/ensure-deps.sh
+cmake --preset debug >/dev/null
+cmake --build --preset debug
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest --preset debug
+fi
+exec ctest --preset debug
