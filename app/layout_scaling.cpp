@@ -1,6 +1,7 @@
 #include "layout_scaling.h"
 
 #include <wx/gdicmn.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 #include <cmath>
@@ -38,4 +39,12 @@ void scaleLayoutToDisplay(wxWindow& window) {
     }
     const wxSize size = window.GetSize();
     window.SetSize(scaled(size.x, measured), scaled(size.y, measured));
+}
+
+void fitLabelsToCaptions(wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (dynamic_cast<wxStaticText*>(child) == nullptr) continue;
+        // Measured from the font rather than asked of the native label, whose style may not be updated yet.
+        child->SetSize(child->GetTextExtent(child->GetLabel()));
+    }
 }

@@ -9,3 +9,6 @@ void scaleLayoutToDisplay(wxWindow& window);
 
 // The text height of the window's font in pixels on this display.
 int measuredTextHeight(const wxWindow& window);
+
+// Labels size themselves to their captions in the font they are finally given.
+void fitLabelsToCaptions(wxWindow& window);

@@ -39,6 +39,7 @@ TForm1::TForm1(const BrowserEngine& engine) {
     Edit1 = findControl<wxTextCtrl>(clientArea, "Edit1");
     showPermanentScrollBars(*Memo1);
     scaleLayoutToDisplay(*clientArea);
+    fitLabelsToCaptions(*clientArea);
     // The client area lies below the menu bar, so its size is applied once the menu bar is attached.
     SetClientSize(clientArea->GetSize());
     BindEvents();

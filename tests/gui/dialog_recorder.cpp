@@ -1,0 +1,12 @@
+#include "dialog_recorder.h"
+
+#include <wx/msgdlg.h>
+
+int DialogRecorder::Enter(wxDialog* dialog) {
+    ++dialogsShown;
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+        messageBoxes.push_back({box->GetTitle().utf8_string(), box->GetMessage().utf8_string(),
+                                box->GetMessageDialogStyle()});
+    }
+    return wxID_OK;
+}

@@ -1,0 +1,65 @@
+#include "gui_test_support.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <thread>
+
+#include "browser_engine.h"
+#include "main_window.h"
+#include "mirunea/exceptions.h"
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        wxYield();
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+void pumpEvents(std::chrono::milliseconds duration) {
+    waitFor([] { return false; }, duration);
+}
+
+const BrowserEngine& sharedBrowserEngine() {
+    static const auto engine = std::make_unique<BrowserEngine>();
+    return *engine;
+}
+
+std::string withCrLf(const wxString& editorText) {
+    std::string text;
+    for (char c : editorText.utf8_string()) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+std::unique_ptr<BrowserEngine> TestApplication::StartBrowserEngine() {
+    if (failBrowserEngine) throw mirunea::Exception("engine refused to start");
+    return Application::StartBrowserEngine();
+}
+
+TestApplication& testApplication() { return static_cast<TestApplication&>(*wxTheApp); }
+
+void MainWindowTest::SetUp() {
+    form = new TForm1(sharedBrowserEngine());
+    form->Show();
+    ASSERT_TRUE(waitFor([this] { return form->IsShownOnScreen(); }));
+}
+
+void MainWindowTest::TearDown() {
+    form->Destroy();
+    pumpEvents(20ms);
+}
+
+void MainWindowTest::click(const std::string& buttonName) {
+    auto& button = findControl<wxButton>(*form, buttonName);
+    wxCommandEvent clicked(wxEVT_BUTTON, button.GetId());
+    clicked.SetEventObject(&button);
+    button.ProcessWindowEvent(clicked);
+}

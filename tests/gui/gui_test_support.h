@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include "application.h"
+#include "main_window.h"
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <memory>
+#include <string>
+
+class BrowserEngine;
+
+using namespace std::chrono_literals;
+
+// Lets the toolkit handle events until the condition holds or the time is up; true if it held.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
+
+// Lets the toolkit handle events for a while, for effects that have no condition to wait for.
+void pumpEvents(std::chrono::milliseconds duration = 100ms);
+
+// One engine context for the whole test run, as the program has one for its whole run.
+const BrowserEngine& sharedBrowserEngine();
+
+template <typename Control = wxWindow>
+Control& findControl(wxWindow& root, const std::string& name) {
+    auto* control = dynamic_cast<Control*>(root.FindWindow(name));
+    if (control == nullptr) throw std::runtime_error("no control named " + name);
+    return *control;
+}
+
+// Editor text with the line breaks written as in script files, so expectations read like the files.
+std::string withCrLf(const wxString& editorText);
+
+// A fresh main window, shown, for each test.
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    wxTextCtrl& memo() { return findControl<wxTextCtrl>(*form, "Memo1"); }
+    wxTextCtrl& address() { return findControl<wxTextCtrl>(*form, "Edit1"); }
+
+    // What a mouse click on the button raises.
+    void click(const std::string& buttonName);
+
+    TForm1* form = nullptr;
+};
+
+// The program's application class with the start-up steps left to the tests, and a way to make the
+// browser engine fail to start.
+class TestApplication : public Application {
+public:
+    bool OnInit() override { return PrepareToolkit(); }
+    bool failBrowserEngine = false;
+
+protected:
+    std::unique_ptr<BrowserEngine> StartBrowserEngine() override;
+};
+
+TestApplication& testApplication();
