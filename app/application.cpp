@@ -37,6 +37,7 @@ bool Application::StartUp() {
         SetAppDisplayName(wxString::FromUTF8(applicationTitle.data(), applicationTitle.size()));
         Form1 = new TForm1(*browserEngine_);
         SetTopWindow(Form1);
+        Form1->Bind(wxEVT_CLOSE_WINDOW, &Application::EndWithMainWindow, this);
         AboutBox = new TAboutBox();
         Form1->Show();
         return true;
@@ -49,6 +50,12 @@ bool Application::StartUp() {
         Form1 = nullptr;
         return false;
     }
+}
+
+void Application::EndWithMainWindow(wxCloseEvent&) {
+    // Granted at once, whatever the editor holds; the hidden About box must not keep the program alive.
+    Form1->Destroy();
+    ExitMainLoop();
 }
 
 std::unique_ptr<BrowserEngine> Application::StartBrowserEngine() { return std::make_unique<BrowserEngine>(); }

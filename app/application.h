@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/event.h>
 
 #include <memory>
 
@@ -33,5 +34,7 @@ protected:
     virtual std::unique_ptr<BrowserEngine> StartBrowserEngine();
 
 private:
+    void EndWithMainWindow(wxCloseEvent& event);
+
     std::unique_ptr<BrowserEngine> browserEngine_;
 };

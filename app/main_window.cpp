@@ -4,6 +4,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "about_box.h"
+#include "browser_focus.h"
 #include "browser_pane.h"
 #include "control_style.h"
 #include "layout_scaling.h"
@@ -34,6 +35,8 @@ TForm1::TForm1(const BrowserEngine& engine) {
     wxXmlResource::Get()->LoadFrame(this, nullptr, "Form1");
     wxWindow* clientArea = findControl<wxWindow>(this, "ClientArea");
     browserPane_ = new BrowserPane(this, engine);
+    browserPane_->SetName("BrowserPane");
+    passFocusOnAtPageEnds(*browserPane_);
     wxXmlResource::Get()->AttachUnknownControl("BrowserPane", browserPane_, clientArea);
     Memo1 = findControl<wxTextCtrl>(clientArea, "Memo1");
     Edit1 = findControl<wxTextCtrl>(clientArea, "Edit1");
@@ -43,6 +46,8 @@ TForm1::TForm1(const BrowserEngine& engine) {
     // The client area lies below the menu bar, so its size is applied once the menu bar is attached.
     SetClientSize(clientArea->GetSize());
     BindEvents();
+    // The first control in tab order has the focus when the window first appears.
+    browserPane_->SetFocus();
 
     // The creation handler runs like any other handler, so an error in it reaches the error box.
     wxCommandEvent created(EVT_FORM_CREATE);

@@ -104,8 +104,14 @@ TEST(StartUp, BuildsBothWindowsAndShowsOnlyTheMainWindow) {
     EXPECT_FALSE(AboutBox->IsShown());
     EXPECT_EQ(wxTheApp->GetTopWindow(), Form1);
     EXPECT_EQ(AboutBox->GetTitle(), wxString::FromUTF8("バージョン情報"));
+
+    // Closing the main window with unsaved text asks nothing and takes the window down.
+    findControl<wxTextCtrl>(*Form1, "Memo1").ChangeValue("unsaved");
+    DialogRecorder recorder;
+    EXPECT_TRUE(Form1->Close());
+    EXPECT_EQ(recorder.dialogsShown, 0);
+    EXPECT_TRUE(wxPendingDelete.Member(Form1)) << "the main window was not destroyed";
     AboutBox->Destroy();
-    Form1->Destroy();
     AboutBox = nullptr;
     Form1 = nullptr;
     pumpEvents(20ms);

@@ -1,0 +1,97 @@
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+#include "gui_test_support.h"
+#include "main_window.h"
+
+namespace {
+
+// The tab order, by the names tests find the controls by.
+const std::vector<std::string> tabOrder = {
+    "BrowserPane", "Memo1",    "Button1",  "Button2",  "Edit1",    "Button3",  "Button4",
+    "Button5",     "Button6",  "Button7",  "Button8",  "Button9",  "Button10", "Button11",
+    "Button12",    "Button13", "Button14", "Button15", "Button16",
+};
+
+class KeyboardTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        // Without a window manager the keyboard goes to the window under the pointer.
+        keys.MouseMove(form->GetScreenRect().GetPosition() + wxPoint(300, 5));
+        pumpEvents(50ms);
+    }
+
+    std::string focusedName() {
+        wxWindow* focused = wxWindow::FindFocus();
+        return focused == nullptr ? "(none)" : focused->GetName().utf8_string();
+    }
+
+    bool focusReaches(const std::string& name) {
+        return waitFor([&] { return focusedName() == name; }, 2s);
+    }
+
+    void press(int key, int modifiers = wxMOD_NONE) {
+        keys.Char(key, modifiers);
+        pumpEvents(30ms);
+    }
+
+    wxUIActionSimulator keys;
+};
+
+TEST_F(KeyboardTest, FocusStartsInTheBrowserPane) { EXPECT_TRUE(focusReaches("BrowserPane")) << focusedName(); }
+
+TEST_F(KeyboardTest, TabWalksTheTabOrderForwardAndWraps) {
+    ASSERT_TRUE(focusReaches("BrowserPane")) << focusedName();
+    for (size_t step = 1; step <= tabOrder.size(); ++step) {
+        press(WXK_TAB);
+        const std::string& expected = tabOrder[step % tabOrder.size()];
+        EXPECT_TRUE(focusReaches(expected)) << "step " << step << ": expected " << expected << ", got " << focusedName();
+    }
+    EXPECT_TRUE(memo().IsEmpty()) << "Tab must leave the editor, not insert into it";
+}
+
+TEST_F(KeyboardTest, ShiftTabWalksTheTabOrderBackwardAndWraps) {
+    ASSERT_TRUE(focusReaches("BrowserPane")) << focusedName();
+    for (size_t step = 1; step <= tabOrder.size(); ++step) {
+        press(WXK_TAB, wxMOD_SHIFT);
+        const std::string& expected = tabOrder[(tabOrder.size() - step) % tabOrder.size()];
+        EXPECT_TRUE(focusReaches(expected)) << "step " << step << ": expected " << expected << ", got " << focusedName();
+    }
+}
+
+TEST_F(KeyboardTest, ArrowKeysOnButtonsFollowTheTabOrder) {
+    findControl(*form, "Button6").SetFocus();
+    ASSERT_TRUE(focusReaches("Button6"));
+    const struct {
+        int key;
+        const char* expected;
+    } moves[] = {
+        {WXK_RIGHT, "Button7"}, {WXK_DOWN, "Button8"}, {WXK_LEFT, "Button7"},
+        {WXK_UP, "Button6"},    {WXK_UP, "Button5"},   {WXK_LEFT, "Button4"},
+    };
+    for (const auto& move : moves) {
+        press(move.key);
+        EXPECT_TRUE(focusReaches(move.expected)) << "expected " << move.expected << ", got " << focusedName();
+    }
+}
+
+TEST_F(KeyboardTest, EnterClicksTheFocusedButtonOnly) {
+    findControl(*form, "Button6").SetFocus();
+    ASSERT_TRUE(focusReaches("Button6"));
+    press(WXK_RETURN);
+    EXPECT_TRUE(waitFor([&] { return withCrLf(memo().GetValue()) == "Tab[*]\r\n"; }, 2s));
+
+    address().SetFocus();
+    ASSERT_TRUE(focusReaches("Edit1"));
+    keys.Text("example.com");
+    press(WXK_RETURN);
+    press(WXK_ESCAPE);
+    EXPECT_EQ(address().GetValue(), "example.com");
+    EXPECT_EQ(withCrLf(memo().GetValue()), "Tab[*]\r\n");
+    EXPECT_TRUE(form->IsShown());
+}
+
+}  // namespace
