@@ -8,6 +8,7 @@
 #include "browser_pane.h"
 #include "control_style.h"
 #include "layout_scaling.h"
+#include "text_tail.h"
 #include "mirunea/append_rule.h"
 #include "mirunea/palette.h"
 
@@ -82,9 +83,9 @@ void TForm1::FormCreate(wxCommandEvent&) {
 }
 
 void TForm1::AppendScriptLine(std::string_view line) {
-    // Only the last character decides where the line goes, so the cost does not grow with the script.
-    const wxTextPos end = Memo1->GetLastPosition();
-    const bool atLineStart = end == 0 || Memo1->GetRange(end - 1, end) == editorLineBreak.data();
+    // Only the end of the text decides where the line goes, so the cost does not grow with the script.
+    const std::string tail = textTail(*Memo1, static_cast<int>(editorLineBreak.size()));
+    const bool atLineStart = mirunea::endsAtLineStart(tail, editorLineBreak);
     Memo1->SetInsertionPointEnd();
     Memo1->WriteText(wxString::FromUTF8(mirunea::textToAppend(line, atLineStart, editorLineBreak)));
 }
