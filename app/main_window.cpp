@@ -8,7 +8,7 @@
 #include "browser_pane.h"
 #include "control_style.h"
 #include "layout_scaling.h"
-#include "text_tail.h"
+#include "editor_text.h"
 #include "mirunea/append_rule.h"
 #include "mirunea/palette.h"
 

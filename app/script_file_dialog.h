@@ -1,0 +1,27 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <filesystem>
+#include <optional>
+
+class wxFileDialog;
+class wxWindow;
+
+// An open or save dialog for script files, kept for the whole run: it opens again with the path and the
+// filter last chosen in it with OK, and adds ".txt" to a name typed without an extension.
+class ScriptFileDialog {
+public:
+    enum class Purpose { Open, Save };
+
+    ScriptFileDialog(wxWindow* parent, Purpose purpose);
+
+    // The chosen full path, or nothing when the user cancelled.
+    std::optional<std::filesystem::path> Choose();
+
+private:
+    wxFileDialog* dialog_;  // a child of the parent window, which destroys it
+    Purpose purpose_;
+    wxString lastPath_;
+    int lastFilterIndex_ = 0;
+};

@@ -1,0 +1,18 @@
+#include "mirunea/default_extension.h"
+
+namespace mirunea {
+
+std::filesystem::path pathForSaving(const std::filesystem::path& chosen) {
+    if (chosen.has_extension()) return chosen;
+    std::filesystem::path withExtension = chosen;
+    withExtension += scriptExtension;
+    return withExtension;
+}
+
+std::filesystem::path pathForOpening(const std::filesystem::path& chosen) {
+    std::error_code ignored;
+    if (std::filesystem::exists(chosen, ignored)) return chosen;
+    return pathForSaving(chosen);
+}
+
+}  // namespace mirunea
