@@ -1,7 +1,9 @@
+#include <cstring>
+#include <memory>
+
 #include "cp932_encode_table.h"
 #include "cp932_tables.h"
 #include "mirunea/cp932_codec.h"
-#include "utf8.h"
 
 namespace mirunea {
 
@@ -11,12 +13,17 @@ bool isBreakByte(unsigned char byte) {
     return byte == '\r' || byte == '\n';
 }
 
+// No byte of cp932 becomes more than an escape's four UTF-8 bytes.
+constexpr std::size_t mostUtf8BytesPerByte = 4;
+
 class Decoder {
 public:
     explicit Decoder(std::string_view bytes)
-        : bytes_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()) {
-        result_.text.reserve(size_ + size_ / 2);
-    }
+        : bytes_(reinterpret_cast<const unsigned char*>(bytes.data())),
+          size_(bytes.size()),
+          // Left uninitialised: the text is written straight into it, at most four bytes per byte.
+          buffer_(new char[size_ * mostUtf8BytesPerByte]),
+          out_(buffer_.get()) {}
 
     DecodedText run() && {
         while (at_ < size_) {
@@ -29,17 +36,22 @@ public:
                 decodeSingleByte(byte);
             }
         }
-        return std::move(result_);
+        return {std::string(buffer_.get(), out_), std::move(forms_)};
     }
 
 private:
     void decodeAscii() {
-        const std::size_t runStart = at_;
-        while (at_ < size_ && bytes_[at_] < 0x80 && bytes_[at_] != '\r') ++at_;
-        result_.text.append(reinterpret_cast<const char*>(bytes_) + runStart, at_ - runStart);
+        const unsigned char* const runStart = bytes_ + at_;
+        const unsigned char* const end = bytes_ + size_;
+        const unsigned char* runEnd = runStart;
+        while (runEnd != end && *runEnd < 0x80 && *runEnd != '\r') ++runEnd;
+        const auto runLength = static_cast<std::size_t>(runEnd - runStart);
+        std::memcpy(out_, runStart, runLength);
+        out_ += runLength;
+        at_ += runLength;
         if (at_ < size_ && bytes_[at_] == '\r') {
             const bool crlf = at_ + 1 < size_ && bytes_[at_ + 1] == '\n';
-            result_.text += crlf ? '\n' : '\r';
+            *out_++ = crlf ? '\n' : '\r';
             at_ += crlf ? 2 : 1;
         }
         startsCharacter_ = true;
@@ -50,7 +62,7 @@ private:
         if (unicode == cp932::noCharacter) {
             appendEscape(byte);
         } else {
-            utf8::append(result_.text, unicode);
+            appendBmp(unicode);
         }
         ++at_;
         startsCharacter_ = true;
@@ -86,26 +98,51 @@ private:
             startsCharacter_ = !startsCharacter_;
             return;
         }
-        utf8::append(result_.text, unicode);
-        rememberForm(unicode, static_cast<std::uint16_t>(lead << 8 | trail));
+        appendBmp(unicode);
+        if (encodeTable_.hasSeveralForms[unicode])
+            rememberForm(unicode, static_cast<std::uint16_t>(lead << 8 | trail));
         at_ += 2;
         startsCharacter_ = startsCharacter_ || !cp932::isLeadByte(trail);
     }
 
     void rememberForm(std::uint16_t unicode, std::uint16_t form) {
-        if (!cp932::encodeTable().hasSeveralForms[unicode]) return;
-        const auto [seen, isFirst] = result_.forms.firstSeen.emplace(unicode, form);
-        if (!isFirst && seen->second != form) result_.forms.mixed = true;
+        const auto [seen, isFirst] = forms_.firstSeen.emplace(unicode, form);
+        if (!isFirst && seen->second != form) forms_.mixed = true;
     }
 
-    void appendEscape(unsigned char byte) { utf8::append(result_.text, firstEscapeCodePoint + byte); }
+    // cp932 decodes to U+0000-U+FFFF only, and never to surrogates.
+    void appendBmp(std::uint16_t unicode) {
+        if (unicode < 0x80) {
+            *out_++ = static_cast<char>(unicode);
+        } else if (unicode < 0x800) {
+            *out_++ = static_cast<char>(0xC0 | unicode >> 6);
+            *out_++ = static_cast<char>(0x80 | (unicode & 0x3F));
+        } else {
+            *out_++ = static_cast<char>(0xE0 | unicode >> 12);
+            *out_++ = static_cast<char>(0x80 | (unicode >> 6 & 0x3F));
+            *out_++ = static_cast<char>(0x80 | (unicode & 0x3F));
+        }
+    }
+
+    // U+F0000 + byte in UTF-8.
+    void appendEscape(unsigned char byte) {
+        *out_++ = '\xF3';
+        *out_++ = '\xB0';
+        *out_++ = static_cast<char>(0x80 | byte >> 6);
+        *out_++ = static_cast<char>(0x80 | (byte & 0x3F));
+    }
 
     const unsigned char* bytes_;
     std::size_t size_;
     std::size_t at_ = 0;
     bool startsCharacter_ = true;
-    DecodedText result_;
+    std::unique_ptr<char[]> buffer_;
+    char* out_;
+    ByteForms forms_;
+    const cp932::EncodeTable& encodeTable_ = cp932::encodeTable();
 };
+
+static_assert(firstEscapeCodePoint == 0xF0000, "appendEscape writes U+F0000 + byte");
 
 }  // namespace
 

@@ -42,7 +42,9 @@ int createBeside(const fs::path& target, mode_t mode, fs::path& created) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         created = target;
-        created += "." + std::to_string(random()) + ".tmp";
+        created += '.';
+        created += std::to_string(random());
+        created += ".tmp";
         const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
