@@ -108,7 +108,7 @@ int main() {
     const double encode =
         megabytesPerSecond(fileBytes.size(), [&] { return mirunea::encodeCp932(text, noForms).size(); });
     const double save =
-        megabytesPerSecond(fileBytes.size(), [&] { return mirunea::fileBytesForText(text).size(); });
+        megabytesPerSecond(fileBytes.size(), [&] { return mirunea::scriptToSave(text).bytes.size(); });
 
     std::printf("speeds in MB of cp932 bytes per second, best of 15 runs\n");
     report("memcpy", memcpySpeed, "memcpy", memcpySpeed);

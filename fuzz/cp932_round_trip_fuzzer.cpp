@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const mirunea::DecodedText decoded = mirunea::decodeCp932(normalised);
     const mirunea::LoadedScript loaded = mirunea::scriptFromFileBytes(std::string(input));
     require(loaded.text == decoded.text, "loading decodes like the codec");
-    require(mirunea::fileBytesForText(loaded.text, &loaded) == normalised,
+    require(mirunea::scriptToSave(loaded.text, &loaded).bytes == normalised,
             "unchanged text saves the loaded bytes");
     // A file using two forms of one character can only be reproduced from its loaded bytes.
     if (decoded.forms.mixed) return 0;
@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "encode(decode(normalise(x))) == normalise(x)");
     // As if the text had been edited back to what was loaded: encoded again, and the save check passes.
     const mirunea::LoadedScript formsOnly{.text = {}, .forms = loaded.forms, .bytes = {}, .nulOffset = {}};
-    require(mirunea::fileBytesForText(loaded.text, &formsOnly) == normalised, "encoding an edited text");
+    require(mirunea::scriptToSave(loaded.text, &formsOnly).bytes == normalised, "encoding an edited text");
     return 0;
 }

@@ -13,6 +13,22 @@ bool isBreakByte(unsigned char byte) {
     return byte == '\r' || byte == '\n';
 }
 
+// The first byte from `from` on that is not ASCII or is a CR. Scripts are mostly ASCII, so eight bytes
+// are looked at per step.
+const unsigned char* asciiRunEnd(const unsigned char* from, const unsigned char* end) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highBits = 0x8080808080808080;
+    while (end - from >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        const std::uint64_t cr = word ^ (ones * '\r');
+        if ((word | ((cr - ones) & ~cr)) & highBits) break;
+        from += 8;
+    }
+    while (from != end && *from < 0x80 && *from != '\r') ++from;
+    return from;
+}
+
 // No byte of cp932 becomes more than an escape's four UTF-8 bytes.
 constexpr std::size_t mostUtf8BytesPerByte = 4;
 
@@ -43,8 +59,7 @@ private:
     void decodeAscii() {
         const unsigned char* const runStart = bytes_ + at_;
         const unsigned char* const end = bytes_ + size_;
-        const unsigned char* runEnd = runStart;
-        while (runEnd != end && *runEnd < 0x80 && *runEnd != '\r') ++runEnd;
+        const unsigned char* runEnd = asciiRunEnd(runStart, end);
         const auto runLength = static_cast<std::size_t>(runEnd - runStart);
         std::memcpy(out_, runStart, runLength);
         out_ += runLength;

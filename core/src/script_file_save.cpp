@@ -96,9 +96,9 @@ int FileWriter::sync(int fd) const {
     return ::fsync(fd);
 }
 
-void saveScript(const fs::path& path, std::string_view text, const LoadedScript* loaded,
-                const FileWriter& writer) {
-    const std::string bytes = fileBytesForText(text, loaded);
+LoadedScript saveScript(const fs::path& path, std::string_view text, const LoadedScript* loaded,
+                        const FileWriter& writer) {
+    LoadedScript saved = scriptToSave(text, loaded);
 
     const fs::path target = fileToReplace(path);
     struct stat existing;
@@ -109,11 +109,12 @@ void saveScript(const fs::path& path, std::string_view text, const LoadedScript*
     TemporaryFile temporary(target, mode);
     // Creation applied the umask; an existing file's mode is kept exactly.
     if (!temporary.created() || (exists && ::fchmod(temporary.fd(), mode) != 0)) throw cannotCreate(path);
-    if (!writeAll(writer, temporary.fd(), bytes) || writer.sync(temporary.fd()) != 0 ||
+    if (!writeAll(writer, temporary.fd(), saved.bytes) || writer.sync(temporary.fd()) != 0 ||
         temporary.close() != 0) {
         throw writeFailed();
     }
     if (!temporary.renameOnto(target)) throw cannotCreate(path);
+    return saved;
 }
 
 }  // namespace mirunea

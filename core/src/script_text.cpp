@@ -16,9 +16,9 @@ std::size_t lineOfOffset(std::string_view text, std::size_t offset) {
 
 // Editing can put a character after an escaped byte so that the two bytes make another character
 // (an escaped 0x82 followed by "`" is saved as 0x82 0x60, which is "Ａ"); saving that would change the text.
-void requireLoadsBackAs(const std::string& bytes, std::string_view text) {
-    const LoadedScript reloaded = scriptFromFileBytes(bytes);
-    if (reloaded.text == text) return;
+LoadedScript requireLoadsBackAs(std::string bytes, std::string_view text) {
+    LoadedScript reloaded = scriptFromFileBytes(std::move(bytes));
+    if (reloaded.text == text) return reloaded;
     const auto difference = std::ranges::mismatch(reloaded.text, text);
     const auto offset = static_cast<std::size_t>(difference.in2 - text.begin());
     throw Exception(std::to_string(lineOfOffset(text, offset)) +
@@ -41,11 +41,13 @@ LoadedScript scriptFromFileBytes(std::string fileBytes) {
     return script;
 }
 
-std::string fileBytesForText(std::string_view text, const LoadedScript* loaded) {
-    if (loaded && text == loaded->text) return loaded->bytes;
-    std::string bytes = encodeCp932(text, loaded ? loaded->forms : ByteForms{});
-    requireLoadsBackAs(bytes, text);
-    return bytes;
+LoadedScript scriptToSave(std::string_view text, const LoadedScript* loaded) {
+    if (loaded && text == loaded->text) {
+        LoadedScript unchanged = *loaded;
+        unchanged.nulOffset.reset();
+        return unchanged;
+    }
+    return requireLoadsBackAs(encodeCp932(text, loaded ? loaded->forms : ByteForms{}), text);
 }
 
 }  // namespace mirunea

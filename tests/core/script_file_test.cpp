@@ -108,7 +108,8 @@ TEST_F(ScriptFile, UnchangedTextIsSavedBackByteForByte) {
     saveScript(path, loaded.text, &loaded);
     EXPECT_EQ(readFile(path), bytes);
     // Edited, the text is encoded again: ￢ appeared as 0xEEF9 and then as 0xFA54, and the first form wins.
-    saveScript(path, loaded.text + "\n≒", &loaded);
+    const auto saved = saveScript(path, loaded.text + "\n≒", &loaded);
+    EXPECT_EQ(saved.text, loaded.text + "\n≒");
     EXPECT_EQ(readFile(path), "\x87\x90\xEE\xF9\x80\xFF\r\n\x82\r\x82\xA0\r\n\xEE\xF9\r\n\x87\x90");
 }
 
@@ -118,6 +119,8 @@ TEST_F(ScriptFile, LoadStopsAtTheFirstNulAndSaysWhere) {
     const auto loaded = loadScript(path, editorCapacity);
     EXPECT_EQ(loaded.text, "Tab[*]\nwait[3]");
     EXPECT_EQ(loaded.nulOffset, 14u);
+    EXPECT_FALSE(saveScript(path, loaded.text, &loaded).nulOffset.has_value());
+    EXPECT_EQ(readFile(path), "Tab[*]\r\nwait[3]");
 }
 
 TEST_F(ScriptFile, LoadRefusesWhatIsNotARegularFileWithoutHanging) {

@@ -9,9 +9,12 @@
 
 namespace {
 
-using mirunea::fileBytesForText;
 using mirunea::scriptFromFileBytes;
 using mirunea::test::escaped;
+
+std::string fileBytesForText(std::string_view text, const mirunea::LoadedScript* loaded = nullptr) {
+    return mirunea::scriptToSave(text, loaded).bytes;
+}
 
 TEST(ScriptText, OnlyTheBytesBeforeTheFirstNulAreLoaded) {
     const auto script = scriptFromFileBytes(std::string("ab\ncd\0ef\0", 9));

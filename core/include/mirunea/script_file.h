@@ -25,11 +25,12 @@ public:
 };
 
 // Saves editor text as a script file; pass the file's LoadedScript when the text came from it, so an
-// unchanged text is written back byte for byte and edited text keeps the file's byte forms.
+// unchanged text is written back byte for byte and edited text keeps the file's byte forms. Returns
+// what the file now holds, to pass to the next save.
 // The file is replaced in one step or not at all: Exception when the text cannot be saved (before
 // anything is written), EFCreateError when the file cannot be created or is read-only, EWriteError
 // when writing fails.
-void saveScript(const std::filesystem::path& path, std::string_view text,
-                const LoadedScript* loaded = nullptr, const FileWriter& writer = FileWriter{});
+LoadedScript saveScript(const std::filesystem::path& path, std::string_view text,
+                        const LoadedScript* loaded = nullptr, const FileWriter& writer = FileWriter{});
 
 }  // namespace mirunea

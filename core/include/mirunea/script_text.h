@@ -20,9 +20,9 @@ struct LoadedScript {
 // What the editor shows for a file's bytes: those before the first NUL, line breaks normalised, decoded.
 LoadedScript scriptFromFileBytes(std::string fileBytes);
 
-// The bytes to save for editor text: the loaded bytes when the text is unchanged, else the encoded text
-// (in the loaded file's byte forms, if any). Throws Exception when a character cannot be saved or the
-// bytes would not load back as exactly this text.
-std::string fileBytesForText(std::string_view text, const LoadedScript* loaded = nullptr);
+// The file that saving editor text writes: its bytes, with the text and forms that loading it gives.
+// Unchanged text keeps the loaded bytes; edited text is encoded in the loaded file's byte forms, if any.
+// Throws Exception when a character cannot be saved or the bytes would not load back as this text.
+LoadedScript scriptToSave(std::string_view text, const LoadedScript* loaded = nullptr);
 
 }  // namespace mirunea
