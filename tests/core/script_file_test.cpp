@@ -137,6 +137,17 @@ TEST_F(ScriptFile, LoadRefusesWhatIsNotARegularFileWithoutHanging) {
     }
 }
 
+TEST_F(ScriptFile, LoadRefusesAFileWhoseSizeDoesNotHoldWhileReading) {
+    // Files under /proc claim a size of 0 and then give more bytes.
+    try {
+        loadScript("/proc/self/stat", editorCapacity);
+        ADD_FAILURE() << "loaded";
+    } catch (const mirunea::Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ファイル /proc/self/stat は読み込み中に大きさが変わったため、読み込めません");
+    }
+}
+
 TEST_F(ScriptFile, LoadRefusesAFileWithoutReadPermission) {
     if (runningAsRoot()) GTEST_SKIP() << "root may read any file";
     const fs::path path = folder / "secret.txt";
