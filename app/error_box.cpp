@@ -21,6 +21,11 @@ void showErrorBox(std::string_view message) {
     box.ShowModal();
 }
 
+void showWarningBox(std::string_view message) {
+    wxMessageDialog box(nullptr, fromUtf8(message), fromUtf8(applicationTitle), wxOK | wxICON_WARNING);
+    box.ShowModal();
+}
+
 void reportCurrentError() {
     // End a drag or a pressed-button state that the failed handler may have left behind.
     if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();

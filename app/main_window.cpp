@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
 #include "about_box.h"
@@ -9,8 +10,10 @@
 #include "control_style.h"
 #include "layout_scaling.h"
 #include "editor_text.h"
+#include "error_box.h"
 #include "mirunea/append_rule.h"
 #include "mirunea/palette.h"
+#include "mirunea/script_file.h"
 
 TForm1* Form1 = nullptr;
 
@@ -18,6 +21,11 @@ namespace {
 
 // The text control keeps its lines separated by a single LF; files get CR LF at the file boundary.
 constexpr std::string_view editorLineBreak = "\n";
+
+// The most text the editor takes from a file, in bytes; see the load benchmark for how it was chosen.
+constexpr std::size_t editorCapacity = 64 * 1024 * 1024;
+
+constexpr size_t fileMenuPosition = 0;
 
 wxDEFINE_EVENT(EVT_FORM_CREATE, wxCommandEvent);
 
@@ -42,6 +50,8 @@ TForm1::TForm1(const BrowserEngine& engine) {
     Memo1 = findControl<wxTextCtrl>(clientArea, "Memo1");
     Edit1 = findControl<wxTextCtrl>(clientArea, "Edit1");
     showPermanentScrollBars(*Memo1);
+    SaveDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Save);
+    OpenDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Open);
     scaleLayoutToDisplay(*clientArea);
     fitLabelsToCaptions(*clientArea);
     // The client area lies below the menu bar, so its size is applied once the menu bar is attached.
@@ -59,6 +69,9 @@ void TForm1::BindEvents() {
     Bind(EVT_FORM_CREATE, &TForm1::FormCreate, this);
     Bind(wxEVT_BUTTON, &TForm1::Button1Click, this, XRCID("Button1"));
     Bind(wxEVT_BUTTON, &TForm1::Button2Click, this, XRCID("Button2"));
+    Bind(wxEVT_BUTTON, &TForm1::Button3Click, this, XRCID("Button3"));
+    Bind(wxEVT_BUTTON, &TForm1::Button5Click, this, XRCID("Button5"));
+    Bind(wxEVT_MENU_OPEN, &TForm1::RaiseMenuClick, this);
     Bind(wxEVT_BUTTON, &TForm1::Button6Click, this, XRCID("Button6"));
     Bind(wxEVT_BUTTON, &TForm1::Button7Click, this, XRCID("Button7"));
     Bind(wxEVT_BUTTON, &TForm1::Button8Click, this, XRCID("Button8"));
@@ -108,6 +121,33 @@ void TForm1::Button12Click(wxCommandEvent&) { AppendPaletteLine("Button12"); }
 void TForm1::Button13Click(wxCommandEvent&) { AppendPaletteLine("Button13"); }
 void TForm1::Button14Click(wxCommandEvent&) { AppendPaletteLine("Button14"); }
 void TForm1::Button16Click(wxCommandEvent&) { AppendPaletteLine("Button16"); }
+
+void TForm1::Button3Click(wxCommandEvent&) {
+    const auto path = SaveDialog1->Choose();
+    if (!path) return;
+    lastFileContent_ = mirunea::saveScript(*path, editorText(*Memo1), lastFileContent_ ? &*lastFileContent_ : nullptr);
+}
+
+void TForm1::Button5Click(wxEvent&) {
+    const auto path = OpenDialog1->Choose();
+    if (!path) return;
+    mirunea::LoadedScript script = mirunea::loadScript(*path, editorCapacity);
+    // Loading what the editor already holds leaves caret, selection and scroll position alone.
+    if (script.text != editorText(*Memo1)) replaceEditorText(*Memo1, script.text);
+    lastFileContent_ = std::move(script);
+    TellWhatWasNotLoaded(*lastFileContent_, *path);
+}
+
+void TForm1::TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std::filesystem::path& path) {
+    if (!script.nulOffset) return;
+    showWarningBox("ファイル " + path.string() + " はバイト位置 " + std::to_string(*script.nulOffset) +
+                   " に NUL 文字があるため、その手前までを読み込みました");
+}
+
+void TForm1::RaiseMenuClick(wxMenuEvent& event) {
+    // Opening the File menu's drop-down is that menu's click: it runs the load command first.
+    if (event.GetMenu() == GetMenuBar()->GetMenu(fileMenuPosition)) Button5Click(event);
+}
 
 void TForm1::About1Click(wxCommandEvent&) { AboutBox->ShowModal(); }
 

@@ -3,7 +3,12 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <memory>
+#include <optional>
 #include <string_view>
+
+#include "mirunea/script_text.h"
+#include "script_file_dialog.h"
 
 class BrowserEngine;
 class BrowserPane;
@@ -16,6 +21,9 @@ public:
 
     void FormCreate(wxCommandEvent& event);
     void Button1Click(wxCommandEvent& event);
+    void Button3Click(wxCommandEvent& event);
+    // Also run when the File menu opens, so it takes any event.
+    void Button5Click(wxEvent& event);
     void Button2Click(wxCommandEvent& event);
     void Button6Click(wxCommandEvent& event);
     void Button7Click(wxCommandEvent& event);
@@ -35,10 +43,16 @@ private:
     void AppendScriptLine(std::string_view line);
     void AppendPaletteLine(std::string_view control);
     void MoveFocusWithArrowKeys(wxKeyEvent& event);
+    void RaiseMenuClick(wxMenuEvent& event);
+    void TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std::filesystem::path& path);
 
     BrowserPane* browserPane_;
     wxTextCtrl* Memo1;
     wxTextCtrl* Edit1;
+    std::unique_ptr<ScriptFileDialog> SaveDialog1;
+    std::unique_ptr<ScriptFileDialog> OpenDialog1;
+    // The bytes and byte forms of the script last loaded or saved, so that saving reproduces them.
+    std::optional<mirunea::LoadedScript> lastFileContent_;
 };
 
 // The main window, once start-up has created it.
