@@ -9,6 +9,7 @@
 #include "layout_scaling.h"
 #include "mirunea/append_rule.h"
 #include "mirunea/palette.h"
+#include "program_icon.h"
 
 TForm1* Form1 = nullptr;
 
@@ -32,6 +33,7 @@ std::string toUtf8(const wxString& text) { return text.utf8_string(); }
 
 TForm1::TForm1(const BrowserEngine& engine) {
     wxXmlResource::Get()->LoadFrame(this, nullptr, "Form1");
+    SetIcon(programIcon());
     wxWindow* clientArea = findControl<wxWindow>(this, "ClientArea");
     browserPane_ = new BrowserPane(this, engine);
     wxXmlResource::Get()->AttachUnknownControl("BrowserPane", browserPane_, clientArea);
