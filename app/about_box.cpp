@@ -67,6 +67,12 @@ TAboutBox::TAboutBox() {
 
     // Esc does nothing; the close box still closes with Cancel.
     SetEscapeId(wxID_NONE);
+    // Each showing starts on the covered button, whichever control had the focus when the box was last
+    // closed.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        OKButton->SetFocus();
+        event.Skip();
+    });
     Bind(wxEVT_BUTTON, &TAboutBox::CloseWithOK, this, OKButton->GetId());
     Bind(wxEVT_BUTTON, &TAboutBox::CloseWithOK, this, BitBtn1->GetId());
 }
@@ -79,9 +85,12 @@ int TAboutBox::ShowModal() {
         Move(screen.GetPosition() + (screen.GetSize() - GetSize()) / 2);
         placed_ = true;
     }
-    OKButton->SetFocus();
     const int result = wxDialog::ShowModal();
     lastPosition_ = GetPosition();
+    // The main window is active again, whether or not a window manager would see to it.
+    if (wxWindow* mainWindow = wxTheApp->GetTopWindow(); mainWindow != nullptr && mainWindow != this) {
+        mainWindow->Raise();
+    }
     return result;
 }
 
