@@ -57,18 +57,17 @@ TAboutBox::TAboutBox() {
     drawLoweredRaisedBevels(*Panel2);
     setGlyphSpacing(*BitBtn1, glyphToCaption);
     for (const char* edit : {"Edit1", "Edit2"}) showFlat(*findControl<wxTextCtrl>(Panel2, edit));
-    for (const char* memo : {"Memo1", "Memo2"})
+    for (const char* memo : {"Memo1", "Memo2"}) {
         useCharacterHeightLines(*findControl<wxTextCtrl>(Panel2, memo));
+    }
     stretchToControl(*findControl<wxStaticBitmap>(Panel2, "Image1"));
     fitLabelsToCaptions(*Panel2);
-    // Edit2 is stacked above Edit1, so it comes after it in the layout, yet it is the first of the two to tab
-    // to.
+    // Edit2 is stacked above Edit1, so it follows it in the layout, yet it is tabbed to first.
     findControl<wxWindow>(Panel2, "Edit2")->MoveBeforeInTabOrder(findControl<wxWindow>(Panel2, "Edit1"));
 
     // Esc does nothing; the close box still closes with Cancel.
     SetEscapeId(wxID_NONE);
-    // Each showing starts on the covered button, whichever control had the focus when the box was last
-    // closed.
+    // Every showing starts on the covered button, wherever the focus was when the box last closed.
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
         OKButton->SetFocus();
         event.Skip();
