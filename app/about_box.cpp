@@ -1,7 +1,98 @@
 #include "about_box.h"
 
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "about_box_native.h"
+#include "bevel.h"
+#include "layout_scaling.h"
+#include "program_icon.h"
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox() { wxXmlResource::Get()->LoadDialog(this, nullptr, "AboutBox"); }
+namespace {
+
+// Pixels between BitBtn1's glyph and its caption.
+constexpr int glyphToCaption = 4;
+
+template <typename Control>
+Control* findControl(wxWindow* parent, const char* name) {
+    auto* control = dynamic_cast<Control*>(parent->FindWindow(name));
+    if (control == nullptr) throw std::logic_error(std::string("layout lacks control ") + name);
+    return control;
+}
+
+// The picture is drawn stretched over the whole control.
+void stretchToControl(wxStaticBitmap& image) {
+    wxImage picture = image.GetBitmap().ConvertToImage();
+    const wxSize size = image.GetSize();
+    picture.Rescale(size.x, size.y, wxIMAGE_QUALITY_NEAREST);
+    image.SetBitmap(wxBitmap(picture));
+}
+
+// The screen the main window is on; where there is only one, the only one.
+wxRect screenOfMainWindow() {
+    const wxWindow* mainWindow = wxTheApp->GetTopWindow();
+    const int display = mainWindow != nullptr ? wxDisplay::GetFromWindow(mainWindow) : wxNOT_FOUND;
+    return wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetGeometry();
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox() {
+    wxXmlResource::Get()->LoadDialog(this, nullptr, "AboutBox");
+    SetIcon(programIcon());
+    OKButton = findControl<wxButton>(this, "OKButton");
+    BitBtn1 = findControl<wxButton>(this, "BitBtn1");
+    BitBtn1->SetBitmapDisabled(wxXmlResource::Get()->LoadBitmap("BitBtn1Disabled"));
+    auto* Panel2 = findControl<wxWindow>(this, "Panel2");
+
+    drawLoweredRaisedBevels(*Panel2);
+    setGlyphSpacing(*BitBtn1, glyphToCaption);
+    for (const char* edit : {"Edit1", "Edit2"}) showFlat(*findControl<wxTextCtrl>(Panel2, edit));
+    for (const char* memo : {"Memo1", "Memo2"}) {
+        useCharacterHeightLines(*findControl<wxTextCtrl>(Panel2, memo));
+    }
+    stretchToControl(*findControl<wxStaticBitmap>(Panel2, "Image1"));
+    fitLabelsToCaptions(*Panel2);
+    // Edit2 is stacked above Edit1, so it follows it in the layout, yet it is tabbed to first.
+    findControl<wxWindow>(Panel2, "Edit2")->MoveBeforeInTabOrder(findControl<wxWindow>(Panel2, "Edit1"));
+
+    // Esc does nothing; the close box still closes with Cancel.
+    SetEscapeId(wxID_NONE);
+    // Every showing starts on the covered button, wherever the focus was when the box last closed.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        OKButton->SetFocus();
+        event.Skip();
+    });
+    Bind(wxEVT_BUTTON, &TAboutBox::CloseWithOK, this, OKButton->GetId());
+    Bind(wxEVT_BUTTON, &TAboutBox::CloseWithOK, this, BitBtn1->GetId());
+}
+
+int TAboutBox::ShowModal() {
+    if (placed_) {
+        Move(lastPosition_);
+    } else {
+        const wxRect screen = screenOfMainWindow();
+        Move(screen.GetPosition() + (screen.GetSize() - GetSize()) / 2);
+        placed_ = true;
+    }
+    const int result = wxDialog::ShowModal();
+    lastPosition_ = GetPosition();
+    // The main window is active again, whether or not a window manager would see to it.
+    if (wxWindow* mainWindow = wxTheApp->GetTopWindow(); mainWindow != nullptr && mainWindow != this) {
+        mainWindow->Raise();
+    }
+    return result;
+}
+
+void TAboutBox::CloseWithOK(wxCommandEvent&) {
+    EndModal(wxID_OK);
+}

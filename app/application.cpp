@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <wx/image.h>
 #include <wx/xrc/xmlres.h>
 
 #include <exception>
@@ -22,6 +23,7 @@ bool Application::PrepareToolkit() {
     try {
         substituteWindowsFonts();
         useCompactControls();
+        wxImage::AddHandler(new wxPNGHandler);  // the compiled-in pictures
         wxXmlResource::Get()->InitAllHandlers();
         InitLayoutResources();
         return true;

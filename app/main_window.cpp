@@ -14,6 +14,7 @@
 #include "mirunea/append_rule.h"
 #include "mirunea/palette.h"
 #include "mirunea/script_file.h"
+#include "program_icon.h"
 
 TForm1* Form1 = nullptr;
 
@@ -42,6 +43,7 @@ std::string toUtf8(const wxString& text) { return text.utf8_string(); }
 
 TForm1::TForm1(const BrowserEngine& engine) {
     wxXmlResource::Get()->LoadFrame(this, nullptr, "Form1");
+    SetIcon(programIcon());
     wxWindow* clientArea = findControl<wxWindow>(this, "ClientArea");
     browserPane_ = new BrowserPane(this, engine);
     browserPane_->SetName("BrowserPane");
