@@ -4,9 +4,9 @@
 
 int DialogRecorder::Enter(wxDialog* dialog) {
     ++dialogsShown;
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-        messageBoxes.push_back({box->GetTitle().utf8_string(), box->GetMessage().utf8_string(),
-                                box->GetMessageDialogStyle()});
-    }
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    if (box == nullptr) return wxID_NONE;
+    messageBoxes.push_back({box->GetTitle().utf8_string(), box->GetMessage().utf8_string(),
+                            box->GetMessageDialogStyle()});
     return wxID_OK;
 }

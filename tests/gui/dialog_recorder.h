@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Answers every modal dialog with OK instead of showing it, and records the message boxes among them.
+// Answers every message box with OK instead of showing it, and records it. Other modal dialogs are
+// counted and shown as usual, for the test to drive.
 class DialogRecorder : public wxModalDialogHook {
 public:
     struct MessageBox {

@@ -1,0 +1,60 @@
+#include "file_chooser_driver.h"
+
+#include <gtk/gtk.h>
+
+namespace {
+
+GtkWidget* shownFileChooser() {
+    GList* toplevels = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* item = toplevels; item != nullptr; item = item->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
+            found = GTK_WIDGET(item->data);
+        }
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
+std::string taken(gchar* text) {
+    std::string copy = text == nullptr ? "" : text;
+    g_free(text);
+    return copy;
+}
+
+}  // namespace
+
+FileChooserDriver::FileChooserDriver(Answer answer) : answer_(std::move(answer)) {
+    timer_.Bind(wxEVT_TIMER, &FileChooserDriver::Tick, this);
+    timer_.Start(100);
+}
+
+void FileChooserDriver::Tick(wxTimerEvent&) {
+    GtkWidget* dialog = shownFileChooser();
+    if (dialog == nullptr) return;
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    if (step_ == Step::WaitingForDialog) {
+        const bool saving = gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE;
+        offer_.filename = saving ? taken(gtk_file_chooser_get_current_name(chooser))
+                                 : taken(gtk_file_chooser_get_filename(chooser));
+        offer_.folder = taken(gtk_file_chooser_get_current_folder(chooser));
+        if (GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser)) offer_.filterName = gtk_file_filter_get_name(filter);
+
+        if (answer_.filterIndex) {
+            GSList* filters = gtk_file_chooser_list_filters(chooser);
+            gtk_file_chooser_set_filter(chooser, GTK_FILE_FILTER(g_slist_nth_data(filters, *answer_.filterIndex)));
+            g_slist_free(filters);
+        }
+        if (answer_.file) gtk_file_chooser_set_filename(chooser, answer_.file->c_str());
+        if (answer_.folder) gtk_file_chooser_set_current_folder(chooser, answer_.folder->c_str());
+        if (!answer_.typedName.empty()) gtk_file_chooser_set_current_name(chooser, answer_.typedName.c_str());
+        step_ = Step::Accepting;
+        return;
+    }
+    if (step_ == Step::Accepting) {
+        timer_.Stop();
+        step_ = Step::Done;
+        if (answer_.beforeAccepting) answer_.beforeAccepting();
+        gtk_dialog_response(GTK_DIALOG(dialog), answer_.accept ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+    }
+}
