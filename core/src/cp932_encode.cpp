@@ -1,5 +1,8 @@
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
+#include "ascii_run.h"
 #include "cp932_encode_table.h"
 #include "mirunea/cp932_codec.h"
 #include "mirunea/exceptions.h"
@@ -24,11 +27,6 @@ std::string invalidUtf8Message(std::size_t line, unsigned char byte) {
            " は文字になっていないため、シフトJISで保存できません";
 }
 
-void appendForm(std::string& out, std::uint16_t form) {
-    if (form > 0xFF) out += static_cast<char>(form >> 8);
-    out += static_cast<char>(form & 0xFF);
-}
-
 std::uint16_t formFor(char32_t codePoint, const ByteForms& forms) {
     const auto& table = cp932::encodeTable();
     if (codePoint > 0xFFFF) return cp932::noForm;
@@ -42,37 +40,40 @@ std::uint16_t formFor(char32_t codePoint, const ByteForms& forms) {
 }  // namespace
 
 std::string encodeCp932(std::string_view text, const ByteForms& forms) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
+    // "\n" grows to two bytes; any other character keeps its size or shrinks.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(text.size() * 2);
+    char* out = buffer.get();
     std::size_t line = 1;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[at]);
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        const auto byte = static_cast<unsigned char>(*at);
         if (byte == '\n') {
-            out += "\r\n";
+            *out++ = '\r';
+            *out++ = '\n';
             ++line;
             ++at;
-            continue;
-        }
-        if (byte < 0x80) {
-            const std::size_t runStart = at;
-            while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80 && text[at] != '\n') ++at;
-            out.append(text, runStart, at - runStart);
-            continue;
-        }
-        const utf8::Character character = utf8::read(text, at);
-        if (character.length == 0) throw Exception(invalidUtf8Message(line, byte));
-        const char32_t codePoint = character.codePoint;
-        if (codePoint >= firstEscapeCodePoint && codePoint <= firstEscapeCodePoint + 0xFF) {
-            out += static_cast<char>(codePoint - firstEscapeCodePoint);
+        } else if (byte < 0x80) {
+            const char* const runEnd = asciiRunEnd(at, end, '\n');
+            std::memcpy(out, at, static_cast<std::size_t>(runEnd - at));
+            out += runEnd - at;
+            at = runEnd;
         } else {
-            const std::uint16_t form = formFor(codePoint, forms);
-            if (form == cp932::noForm) throw Exception(unencodableCharacterMessage(line, codePoint));
-            appendForm(out, form);
+            const utf8::Character character = utf8::read(text, static_cast<std::size_t>(at - text.data()));
+            if (character.length == 0) throw Exception(invalidUtf8Message(line, byte));
+            const char32_t codePoint = character.codePoint;
+            if (codePoint >= firstEscapeCodePoint && codePoint <= firstEscapeCodePoint + 0xFF) {
+                *out++ = static_cast<char>(codePoint - firstEscapeCodePoint);
+            } else {
+                const std::uint16_t form = formFor(codePoint, forms);
+                if (form == cp932::noForm) throw Exception(unencodableCharacterMessage(line, codePoint));
+                if (form > 0xFF) *out++ = static_cast<char>(form >> 8);
+                *out++ = static_cast<char>(form & 0xFF);
+            }
+            at += character.length;
         }
-        at += character.length;
     }
-    return out;
+    return std::string(buffer.get(), out);
 }
 
 }  // namespace mirunea
