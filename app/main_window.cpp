@@ -12,6 +12,7 @@
 #include "editor_text.h"
 #include "error_box.h"
 #include "mirunea/append_rule.h"
+#include "mirunea/line_breaks.h"
 #include "mirunea/palette.h"
 #include "mirunea/script_file.h"
 #include "program_icon.h"
@@ -127,7 +128,8 @@ void TForm1::Button16Click(wxCommandEvent&) { AppendPaletteLine("Button16"); }
 void TForm1::Button3Click(wxCommandEvent&) {
     const auto path = SaveDialog1->Choose();
     if (!path) return;
-    lastFileContent_ = mirunea::saveScript(*path, editorText(*Memo1), lastFileContent_ ? &*lastFileContent_ : nullptr);
+    lastFileContent_ = mirunea::saveScript(*path, mirunea::withEditorLineBreaks(editorText(*Memo1)),
+                                           lastFileContent_ ? &*lastFileContent_ : nullptr);
 }
 
 void TForm1::Button5Click(wxEvent&) {

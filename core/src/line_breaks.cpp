@@ -66,4 +66,17 @@ std::optional<std::string> normalisedLineBreaks(std::string_view bytes) {
     return normalised;
 }
 
+std::string withEditorLineBreaks(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            result += text[i];
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            result += '\n';
+        }
+    }
+    return result;
+}
+
 }  // namespace mirunea

@@ -42,4 +42,14 @@ TEST(LineBreaks, BytesThatNeedNoChangeAreNotCopied) {
     }
 }
 
+TEST(LineBreaks, EditorTextKeepsOnlyLineFeeds) {
+    const struct {
+        const char* text;
+        const char* saved;
+    } cases[] = {
+        {"a\nb", "a\nb"}, {"a\r\nb\r\n", "a\nb\n"}, {"a\rb\r", "a\nb\n"}, {"\r\r\n\n", "\n\n\n"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mirunea::withEditorLineBreaks(c.text), c.saved) << c.text;
+}
+
 }  // namespace

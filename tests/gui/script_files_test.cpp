@@ -96,6 +96,12 @@ TEST_F(ScriptFilesTest, SavingReplacesAnExistingFileWithoutAQuestion) {
     EXPECT_EQ(fs::file_size(folder / "old.txt"), 0u);
 }
 
+TEST_F(ScriptFilesTest, PastedCarriageReturnsAreSavedAsTheLineBreaksTheyShow) {
+    memo().ChangeValue("a\r\nb\rc\n");
+    save(saveAs("pasted.txt"));
+    EXPECT_EQ(readBytes(folder / "pasted.txt"), "a\r\nb\r\nc\r\n");
+}
+
 TEST_F(ScriptFilesTest, LoadingNormalisesLineBreaksAndEqualTextChangesNothing) {
     writeBytes(folder / "mixed.txt", "a\nb\rc\r\r\nd");
     load(open(folder / "mixed.txt"));

@@ -11,4 +11,8 @@ namespace mirunea {
 // Returns nothing when the bytes already need no change, so the usual file is not copied.
 std::optional<std::string> normalisedLineBreaks(std::string_view bytes);
 
+// Editor text with every line break a single LF. Pasted text can bring CR LF or lone CR into the editor,
+// which shows each as one line break; that is what the user sees, and what is saved.
+std::string withEditorLineBreaks(std::string_view text);
+
 }  // namespace mirunea
