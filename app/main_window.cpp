@@ -25,7 +25,7 @@ namespace {
 constexpr std::string_view editorLineBreak = "\n";
 
 // The most text the editor takes from a file, in bytes; see the load benchmark for how it was chosen.
-constexpr std::size_t editorCapacity = 64 * 1024 * 1024;
+constexpr std::size_t editorCapacity = 32 * 1024 * 1024;
 
 constexpr size_t fileMenuPosition = 0;
 
