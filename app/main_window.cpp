@@ -53,6 +53,7 @@ TForm1::TForm1(const BrowserEngine& engine) {
     Memo1 = findControl<wxTextCtrl>(clientArea, "Memo1");
     Edit1 = findControl<wxTextCtrl>(clientArea, "Edit1");
     showPermanentScrollBars(*Memo1);
+    memoUndo_ = std::make_unique<EditorUndo>(*Memo1);
     SaveDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Save);
     OpenDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Open);
     scaleLayoutToDisplay(*clientArea);
@@ -94,7 +95,7 @@ void TForm1::BindEvents() {
 }
 
 void TForm1::FormCreate(wxCommandEvent&) {
-    Memo1->Clear();
+    memoUndo_->ChangeWithoutHistory([this] { Memo1->Clear(); });
     Edit1->Clear();
 }
 
@@ -102,8 +103,10 @@ void TForm1::AppendScriptLine(std::string_view line) {
     // Only the end of the text decides where the line goes, so the cost does not grow with the script.
     const std::string tail = textTail(*Memo1, static_cast<int>(editorLineBreak.size()));
     const bool atLineStart = mirunea::endsAtLineStart(tail, editorLineBreak);
-    Memo1->SetInsertionPointEnd();
-    Memo1->WriteText(wxString::FromUTF8(mirunea::textToAppend(line, atLineStart, editorLineBreak)));
+    memoUndo_->ChangeWithoutHistory([&] {
+        Memo1->SetInsertionPointEnd();
+        Memo1->WriteText(wxString::FromUTF8(mirunea::textToAppend(line, atLineStart, editorLineBreak)));
+    });
 }
 
 void TForm1::AppendPaletteLine(std::string_view control) { AppendScriptLine(mirunea::paletteLine(control)); }
@@ -137,7 +140,9 @@ void TForm1::Button5Click(wxEvent&) {
     if (!path) return;
     mirunea::LoadedScript script = mirunea::loadScript(*path, editorCapacity);
     // Loading what the editor already holds leaves caret, selection and scroll position alone.
-    if (script.text != editorText(*Memo1)) replaceEditorText(*Memo1, script.text);
+    if (script.text != editorText(*Memo1)) {
+        memoUndo_->ChangeWithoutHistory([&] { replaceEditorText(*Memo1, script.text); });
+    }
     lastFileContent_ = std::move(script);
     TellWhatWasNotLoaded(*lastFileContent_, *path);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "editor_undo.h"
 #include "mirunea/script_text.h"
 #include "script_file_dialog.h"
 
@@ -49,6 +50,7 @@ private:
     BrowserPane* browserPane_;
     wxTextCtrl* Memo1;
     wxTextCtrl* Edit1;
+    std::unique_ptr<EditorUndo> memoUndo_;
     std::unique_ptr<ScriptFileDialog> SaveDialog1;
     std::unique_ptr<ScriptFileDialog> OpenDialog1;
     // The bytes and byte forms of the script last loaded or saved, so that saving reproduces them.

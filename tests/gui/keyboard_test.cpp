@@ -94,4 +94,26 @@ TEST_F(KeyboardTest, EnterClicksTheFocusedButtonOnly) {
     EXPECT_TRUE(form->IsShown());
 }
 
+TEST_F(KeyboardTest, CtrlZUndoesTheUsersTypingButNotAppendedLines) {
+    memo().SetFocus();
+    ASSERT_TRUE(focusReaches("Memo1"));
+    keys.Text("abc");
+    press(WXK_RETURN);
+    keys.Text("de");
+    press(WXK_BACK);
+    pumpEvents(50ms);
+    ASSERT_EQ(memo().GetValue(), "abc\nd");
+
+    press('Z', wxMOD_CONTROL);
+    EXPECT_EQ(memo().GetValue(), "abc\nde");
+    press('Z', wxMOD_CONTROL);
+    EXPECT_EQ(memo().GetValue(), "abc\n");
+    press('Y', wxMOD_CONTROL);
+    EXPECT_EQ(memo().GetValue(), "abc\nde");
+
+    click("Button16");
+    press('Z', wxMOD_CONTROL);
+    EXPECT_EQ(memo().GetValue(), "abc\nde\nwait[3]");
+}
+
 }  // namespace
