@@ -5,6 +5,8 @@ cd "$(dirname "$0")"
 scripts/ensure-deps.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug
+# A short run of the file-format fuzzer; the long runs are fuzz/run.sh with more seconds.
+fuzz/run.sh 20 2>&1 | tail -n 3
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest --preset debug
 fi

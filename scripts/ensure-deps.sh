@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libwxgtk3.2-dev wx-common libwebkit2gtk-4.1-dev libfontconfig-dev libx11-dev
   libgtest-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
