@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "application.h"
+#include "bench_toolkit.h"
 #include "browser_engine.h"
 #include "main_window.h"
 
@@ -18,11 +18,6 @@ namespace {
 constexpr int scriptLines = 200000;
 constexpr int clicksPerRound = 200;
 constexpr int rounds = 7;
-
-class BenchApplication : public Application {
-public:
-    bool OnInit() override { return PrepareToolkit(); }
-};
 
 void click(wxWindow& button) {
     wxCommandEvent clicked(wxEVT_BUTTON, button.GetId());
@@ -51,13 +46,7 @@ double medianClickMicroseconds(TForm1& form, const wxString& script) {
 }  // namespace
 
 int main(int, char** argv) {
-    wxApp::SetInstance(new BenchApplication);
-    int argc = 1;
-    char* programOnly[] = {argv[0], nullptr};
-    if (!wxEntryStart(argc, programOnly) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit (is there a display?)\n");
-        return 1;
-    }
+    const BenchToolkit toolkit(argv[0]);
     {
         BrowserEngine engine;
         auto* form = new TForm1(engine);
@@ -75,7 +64,5 @@ int main(int, char** argv) {
         form->Destroy();
         wxYield();
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

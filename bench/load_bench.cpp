@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
+#include "bench_toolkit.h"
 #include "browser_engine.h"
 #include "editor_text.h"
 #include "main_window.h"
@@ -24,11 +24,6 @@
 namespace {
 
 constexpr int runs = 5;
-
-class BenchApplication : public Application {
-public:
-    bool OnInit() override { return PrepareToolkit(); }
-};
 
 // A script of about `bytes` bytes: headers and palette lines, Japanese and ASCII, CR LF breaks.
 std::string scriptText(std::size_t bytes) {
@@ -56,13 +51,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
-    wxApp::SetInstance(new BenchApplication);
-    int toolkitArgc = 1;
-    char* programOnly[] = {argv[0], nullptr};
-    if (!wxEntryStart(toolkitArgc, programOnly) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit (is there a display?)\n");
-        return 1;
-    }
+    const BenchToolkit toolkit(argv[0]);
     {
         const auto path = std::filesystem::temp_directory_path() / "mirunea_load_bench.txt";
         const std::string text = scriptText(megabytes * 1024 * 1024);
@@ -102,7 +91,5 @@ int main(int argc, char** argv) {
         wxYield();
         std::filesystem::remove(path);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

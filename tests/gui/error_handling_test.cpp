@@ -10,6 +10,7 @@
 #include "dialog_recorder.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "shown_gtk_window.h"
 #include "mirunea/exceptions.h"
 
 namespace {
@@ -58,25 +59,13 @@ TEST_F(ErrorHandlingTest, SilentAbortShowsNothing) {
     EXPECT_TRUE(form->IsShown());
 }
 
-GtkWidget* findShownMessageDialog() {
-    GList* toplevels = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* item = toplevels; item != nullptr; item = item->next) {
-        if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
-            found = GTK_WIDGET(item->data);
-        }
-    }
-    g_list_free(toplevels);
-    return found;
-}
-
 TEST_F(ErrorHandlingTest, RealErrorBoxIsModalWithTitleTextAndOneButton) {
     failOnClick(findControl(*form, "Button6"), memo(), mirunea::Exception("Access denied"));
     std::string title, text;
     bool modal = false;
     wxTimer closer;
     closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        GtkWidget* dialog = findShownMessageDialog();
+        GtkWidget* dialog = shownGtkWindow(GTK_TYPE_MESSAGE_DIALOG);
         if (dialog == nullptr) return;
         closer.Stop();
         title = gtk_window_get_title(GTK_WINDOW(dialog));
@@ -93,7 +82,7 @@ TEST_F(ErrorHandlingTest, RealErrorBoxIsModalWithTitleTextAndOneButton) {
     EXPECT_EQ(title, "ミルネア");
     EXPECT_EQ(text, "Access denied.");
     EXPECT_TRUE(modal);
-    EXPECT_EQ(findShownMessageDialog(), nullptr);
+    EXPECT_EQ(shownGtkWindow(GTK_TYPE_MESSAGE_DIALOG), nullptr);
 }
 
 TEST(StartUp, BuildsBothWindowsAndShowsOnlyTheMainWindow) {

@@ -2,19 +2,9 @@
 
 #include <gtk/gtk.h>
 
-namespace {
+#include "shown_gtk_window.h"
 
-GtkWidget* shownFileChooser() {
-    GList* toplevels = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* item = toplevels; item != nullptr; item = item->next) {
-        if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data))) {
-            found = GTK_WIDGET(item->data);
-        }
-    }
-    g_list_free(toplevels);
-    return found;
-}
+namespace {
 
 std::string taken(gchar* text) {
     std::string copy = text == nullptr ? "" : text;
@@ -30,7 +20,7 @@ FileChooserDriver::FileChooserDriver(Answer answer) : answer_(std::move(answer))
 }
 
 void FileChooserDriver::Tick(wxTimerEvent&) {
-    GtkWidget* dialog = shownFileChooser();
+    GtkWidget* dialog = shownGtkWindow(GTK_TYPE_FILE_CHOOSER_DIALOG);
     if (dialog == nullptr) return;
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     if (step_ == Step::WaitingForDialog) {
