@@ -38,8 +38,6 @@ Control* findControl(wxWindow* parent, const char* name) {
     return control;
 }
 
-std::string toUtf8(const wxString& text) { return text.utf8_string(); }
-
 }  // namespace
 
 TForm1::TForm1(const BrowserEngine& engine) {
@@ -115,7 +113,7 @@ void TForm1::Button1Click(wxCommandEvent&) {
     for (std::string_view line : mirunea::headerTemplate) AppendScriptLine(line);
 }
 
-void TForm1::Button2Click(wxCommandEvent&) { AppendScriptLine(mirunea::taiOpenLine(toUtf8(Edit1->GetValue()))); }
+void TForm1::Button2Click(wxCommandEvent&) { AppendScriptLine(mirunea::taiOpenLine(Edit1->GetValue().utf8_string())); }
 void TForm1::Button6Click(wxCommandEvent&) { AppendPaletteLine("Button6"); }
 void TForm1::Button7Click(wxCommandEvent&) { AppendPaletteLine("Button7"); }
 void TForm1::Button15Click(wxCommandEvent&) { AppendPaletteLine("Button15"); }
