@@ -53,6 +53,7 @@ void TForm1::BindEvents() {
     Bind(EVT_FORM_CREATE, &TForm1::FormCreate, this);
     Bind(wxEVT_BUTTON, &TForm1::Button1Click, this, XRCID("Button1"));
     Bind(wxEVT_BUTTON, &TForm1::Button2Click, this, XRCID("Button2"));
+    Bind(wxEVT_BUTTON, &TForm1::Button4Click, this, XRCID("Button4"));
     Bind(wxEVT_BUTTON, &TForm1::Button6Click, this, XRCID("Button6"));
     Bind(wxEVT_BUTTON, &TForm1::Button7Click, this, XRCID("Button7"));
     Bind(wxEVT_BUTTON, &TForm1::Button8Click, this, XRCID("Button8"));
@@ -91,6 +92,10 @@ void TForm1::Button1Click(wxCommandEvent&) {
 }
 
 void TForm1::Button2Click(wxCommandEvent&) { AppendScriptLine(mirunea::taiOpenLine(toUtf8(Edit1->GetValue()))); }
+
+// The address goes to the pane as typed; the address box never follows the page.
+void TForm1::Button4Click(wxCommandEvent&) { browserPane_->LoadBypassingCaches(toUtf8(Edit1->GetValue())); }
+
 void TForm1::Button6Click(wxCommandEvent&) { AppendPaletteLine("Button6"); }
 void TForm1::Button7Click(wxCommandEvent&) { AppendPaletteLine("Button7"); }
 void TForm1::Button15Click(wxCommandEvent&) { AppendPaletteLine("Button15"); }

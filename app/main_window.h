@@ -17,6 +17,7 @@ public:
     void FormCreate(wxCommandEvent& event);
     void Button1Click(wxCommandEvent& event);
     void Button2Click(wxCommandEvent& event);
+    void Button4Click(wxCommandEvent& event);
     void Button6Click(wxCommandEvent& event);
     void Button7Click(wxCommandEvent& event);
     void Button15Click(wxCommandEvent& event);
