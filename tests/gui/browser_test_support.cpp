@@ -1,0 +1,58 @@
+#include "browser_test_support.h"
+
+#include <memory>
+#include <optional>
+
+BrowserPane& BrowserPaneTest::pane() {
+    wxWindow& slot = findControl(*form, "BrowserPane_container");
+    auto* found = dynamic_cast<BrowserPane*>(slot.GetChildren().GetFirst()->GetData());
+    if (found == nullptr) throw std::runtime_error("the pane's slot holds no browser pane");
+    return *found;
+}
+
+WebKitWebView* BrowserPaneTest::view() {
+    WebKitWebView* webView = pane().native().view;
+    if (webView == nullptr) throw std::runtime_error("the pane has no web view yet");
+    return webView;
+}
+
+void BrowserPaneTest::loadTyped(const std::string& typed) {
+    address().SetValue(wxString::FromUTF8(typed));
+    click("Button4");
+}
+
+std::string BrowserPaneTest::title() {
+    const gchar* current = webkit_web_view_get_title(view());
+    return current != nullptr ? current : "";
+}
+
+bool BrowserPaneTest::waitForTitle(const std::string& expected) {
+    return waitFor([&] { return title() == expected; }, pageTimeout);
+}
+
+std::string BrowserPaneTest::evaluate(const std::string& script) {
+    // Shared with the callback, which may still come after a timed-out wait.
+    using Result = std::shared_ptr<std::optional<std::string>>;
+    auto result = std::make_shared<std::optional<std::string>>();
+    webkit_web_view_evaluate_javascript(
+        view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* outcome, gpointer data) {
+            const std::unique_ptr<Result> text(static_cast<Result*>(data));
+            GError* error = nullptr;
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), outcome, &error);
+            if (value == nullptr) {
+                **text = std::string("error: ") + error->message;
+                g_error_free(error);
+                return;
+            }
+            gchar* string = jsc_value_to_string(value);
+            **text = string;
+            g_free(string);
+            g_object_unref(value);
+        },
+        new Result(result));
+    if (!waitFor([&] { return result->has_value(); }, pageTimeout))
+        throw std::runtime_error("script gave no result");
+    return **result;
+}
