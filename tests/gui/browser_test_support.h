@@ -1,8 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <vector>
 
 #include "browser_pane_gtk.h"
 #include "gui_test_support.h"
@@ -28,3 +30,10 @@ protected:
 
     RecordingHttpServer server;
 };
+
+// Pids of the engine's web processes started for this test program, sandboxed or not.
+std::vector<pid_t> webProcessesOfThisProgram();
+
+// A left click at the point of the pane's page, delivered as the pointer would deliver it, so that
+// the page sees a user gesture.
+void clickInPage(WebKitWebView* view, int x, int y);
