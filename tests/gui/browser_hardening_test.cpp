@@ -141,7 +141,7 @@ TEST_F(BrowserHardeningTest, KilledWebProcessLeavesTheProgramRunningAndTheNextLo
 }
 
 TEST_F(BrowserHardeningTest, WebProcessRunsWithoutTheNetworkWhereTheSandboxCanStart) {
-    if (!webProcessSandboxCanStart()) GTEST_SKIP() << "this machine cannot start the engine's sandbox";
+    if (!WebProcessSandboxTrial().SandboxCanStart()) GTEST_SKIP() << "this machine cannot start the engine's sandbox";
     server.serve("/page", {"text/html", "<title>page</title>"});
     loadTyped(server.url("/page"));
     ASSERT_TRUE(waitForTitle("page"));
