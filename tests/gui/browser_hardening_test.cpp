@@ -7,6 +7,7 @@
 
 #include "browser_test_support.h"
 #include "dialog_recorder.h"
+#include "untrusted_tls_server.h"
 #include "user_folders_snapshot.h"
 #include "web_process_sandbox.h"
 
@@ -94,6 +95,26 @@ TEST_F(BrowserHardeningTest, PermissionRequestsAreDenied) {
     EXPECT_TRUE(waitForTitle("location error 1, notifications denied")) << title();
 }
 
+TEST_F(BrowserHardeningTest, UntrustedCertificateStopsTheLoadBeforeAnyRequest) {
+    UntrustedTlsServer untrusted;
+    loadTyped(untrusted.url("/page"));
+    bool certificateRefused = false;
+    g_signal_connect(
+        view(), "load-failed-with-tls-errors",
+        G_CALLBACK(+[](WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer refused) {
+            *static_cast<bool*>(refused) = true;
+            return FALSE;
+        }),
+        &certificateRefused);
+
+    EXPECT_TRUE(
+        waitFor([&] { return certificateRefused && !webkit_web_view_is_loading(view()); }, pageTimeout));
+    EXPECT_GE(untrusted.connectionsOffered(), 1);
+    EXPECT_EQ(untrusted.requestsReceived(), 0);
+    EXPECT_NE(title(), "shown");
+    g_signal_handlers_disconnect_by_data(view(), &certificateRefused);
+}
+
 TEST_F(BrowserHardeningTest, LocalPageCannotReadOtherLocalFiles) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("mirunea-file-page-" + std::to_string(getpid()));
@@ -141,7 +162,8 @@ TEST_F(BrowserHardeningTest, KilledWebProcessLeavesTheProgramRunningAndTheNextLo
 }
 
 TEST_F(BrowserHardeningTest, WebProcessRunsWithoutTheNetworkWhereTheSandboxCanStart) {
-    if (!WebProcessSandboxTrial().SandboxCanStart()) GTEST_SKIP() << "this machine cannot start the engine's sandbox";
+    if (!WebProcessSandboxTrial().SandboxCanStart())
+        GTEST_SKIP() << "this machine cannot start the engine's sandbox";
     server.serve("/page", {"text/html", "<title>page</title>"});
     loadTyped(server.url("/page"));
     ASSERT_TRUE(waitForTitle("page"));
