@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int rounds = 9;
+constexpr int rounds = 15;
 constexpr auto idleSampling = 3s;
 constexpr auto showTimeout = 30s;
 constexpr double target = 1.10;
