@@ -55,11 +55,21 @@ WebKitURIRequest* requestBypassingCaches(const std::string& address) {
     return request;
 }
 
+// Until the first page the pane looks like the engine's empty page, not like the window behind it.
+void paintAsBlankPage(GtkWidget* holder) {
+    GtkCssProvider* blankPage = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(blankPage, "box { background-color: white; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(holder), GTK_STYLE_PROVIDER(blankPage),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(blankPage);
+}
+
 }  // namespace
 
 BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
     : engine_(engine), native_(std::make_unique<Native>()) {
     native_->holder = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    paintAsBlankPage(native_->holder);
     Create(parent, wxID_ANY, native_->holder);
 }
 

@@ -63,11 +63,14 @@ TEST_F(UrlButtonTest, TheTypedAddressReachesTheServerUnchanged) {
     }
 }
 
-TEST_F(UrlButtonTest, ReturnsBeforeThePageHasLoaded) {
+TEST_F(UrlButtonTest, LoadsInTheBackgroundIntoTheWholePane) {
     server.serve("/page", {"text/html", "<title>Loaded</title>"});
     loadTyped(server.url("/page"));
     EXPECT_TRUE(isLoading(view()));
-    EXPECT_TRUE(waitForTitle("Loaded"));
+    ASSERT_TRUE(waitForTitle("Loaded"));
+    pumpEvents();
+    EXPECT_EQ(gtk_widget_get_allocated_width(GTK_WIDGET(view())), pane().GetSize().GetWidth());
+    EXPECT_EQ(gtk_widget_get_allocated_height(GTK_WIDGET(view())), pane().GetSize().GetHeight());
 }
 
 TEST_F(UrlButtonTest, EmptyOrFailingAddressesShowNothingOfOurs) {
