@@ -2,10 +2,33 @@
 
 #include <wx/nativewin.h>
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 class BrowserEngine;
 
-// The browser pane: the engine's web view as a child control, starting with no page.
+// The browser pane: the engine's web view as a child control, starting with no page. The view itself
+// comes into being with the first load, so a program that never loads a page never starts the
+// engine's processes.
 class BrowserPane : public wxNativeWindow {
 public:
     BrowserPane(wxWindow* parent, const BrowserEngine& engine);
+    ~BrowserPane() override;
+
+    // Starts loading the typed address (a host-like text gets http://, see mirunea::addressToLoad),
+    // reading no cache and writing none, and returns at once. A page that fails to load is the engine's
+    // to show. Throws mirunea::Exception when the engine's view cannot be had; the next call tries again.
+    void LoadBypassingCaches(std::string_view typedAddress);
+
+    // What the pane last asked the engine to load; empty before the first load.
+    const std::string& RequestedAddress() const { return requestedAddress_; }
+
+    struct Native;
+    Native& native() const { return *native_; }
+
+private:
+    const BrowserEngine& engine_;
+    std::unique_ptr<Native> native_;
+    std::string requestedAddress_;
 };

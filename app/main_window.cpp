@@ -72,6 +72,7 @@ void TForm1::BindEvents() {
     Bind(wxEVT_BUTTON, &TForm1::Button1Click, this, XRCID("Button1"));
     Bind(wxEVT_BUTTON, &TForm1::Button2Click, this, XRCID("Button2"));
     Bind(wxEVT_BUTTON, &TForm1::Button3Click, this, XRCID("Button3"));
+    Bind(wxEVT_BUTTON, &TForm1::Button4Click, this, XRCID("Button4"));
     Bind(wxEVT_BUTTON, &TForm1::Button5Click, this, XRCID("Button5"));
     Bind(wxEVT_MENU_OPEN, &TForm1::RaiseMenuClick, this);
     Bind(wxEVT_BUTTON, &TForm1::Button6Click, this, XRCID("Button6"));
@@ -114,6 +115,10 @@ void TForm1::Button1Click(wxCommandEvent&) {
 }
 
 void TForm1::Button2Click(wxCommandEvent&) { AppendScriptLine(mirunea::taiOpenLine(Edit1->GetValue().utf8_string())); }
+
+// The address goes to the pane as typed; the address box never follows the page.
+void TForm1::Button4Click(wxCommandEvent&) { browserPane_->LoadBypassingCaches(Edit1->GetValue().utf8_string()); }
+
 void TForm1::Button6Click(wxCommandEvent&) { AppendPaletteLine("Button6"); }
 void TForm1::Button7Click(wxCommandEvent&) { AppendPaletteLine("Button7"); }
 void TForm1::Button15Click(wxCommandEvent&) { AppendPaletteLine("Button15"); }

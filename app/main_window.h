@@ -26,6 +26,7 @@ public:
     // Also run when the File menu opens, so it takes any event.
     void Button5Click(wxEvent& event);
     void Button2Click(wxCommandEvent& event);
+    void Button4Click(wxCommandEvent& event);
     void Button6Click(wxCommandEvent& event);
     void Button7Click(wxCommandEvent& event);
     void Button15Click(wxCommandEvent& event);

@@ -53,7 +53,7 @@ void MainWindowTest::SetUp() {
 }
 
 void MainWindowTest::TearDown() {
-    form->Destroy();
+    if (form != nullptr) form->Destroy();
     pumpEvents(20ms);
 }
 

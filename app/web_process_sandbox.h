@@ -1,0 +1,20 @@
+#pragma once
+
+// A trial start of the sandbox the engine puts its web processes in. The sandbox needs process
+// namespaces, which containers and some kernels refuse; without them every page would fail to load,
+// so the engine must then run its web processes unsandboxed. The trial runs in the background from
+// construction, so that it overlaps the engine's own start.
+class WebProcessSandboxTrial {
+public:
+    WebProcessSandboxTrial();
+    ~WebProcessSandboxTrial();
+    WebProcessSandboxTrial(const WebProcessSandboxTrial&) = delete;
+    WebProcessSandboxTrial& operator=(const WebProcessSandboxTrial&) = delete;
+
+    // Waits for the trial to end; true when the sandbox started on this machine.
+    bool SandboxCanStart();
+
+private:
+    int trialProcess_ = -1;
+    bool sandboxCanStart_ = false;
+};
