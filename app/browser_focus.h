@@ -1,8 +1,9 @@
 #pragma once
 
-class wxWindow;
+class BrowserPane;
+class wxTopLevelWindow;
 
-// The browser pane uses Tab itself to walk through the page's links and fields, and hands the focus on
-// in the window's tab order at either end of the page. Without a page the engine would keep Tab to
-// itself; then the pane passes it on at once.
-void passFocusOnAtPageEnds(wxWindow& browserPane);
+// The browser pane takes the focus in the window's tab order. With a page, the engine uses Tab itself to
+// walk through the page's links and fields and hands the focus on at either end; without one, the pane
+// passes Tab on at once.
+void passFocusOnAtPageEnds(BrowserPane& browserPane, wxTopLevelWindow& window);

@@ -81,6 +81,10 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_box_pack_start(GTK_BOX(native_->holder), GTK_WIDGET(view), TRUE, TRUE, 0);
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
+        // From now on the view takes the focus that the pane had.
+        const bool hadFocus = gtk_widget_has_focus(native_->holder);
+        gtk_widget_set_can_focus(native_->holder, FALSE);
+        if (hadFocus) gtk_widget_grab_focus(GTK_WIDGET(view));
     }
     const std::string address = mirunea::addressToLoad(typedAddress);
     WebKitURIRequest* request = requestBypassingCaches(address);

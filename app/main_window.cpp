@@ -46,7 +46,7 @@ TForm1::TForm1(const BrowserEngine& engine) {
     wxWindow* clientArea = findControl<wxWindow>(this, "ClientArea");
     browserPane_ = new BrowserPane(this, engine);
     browserPane_->SetName("BrowserPane");
-    passFocusOnAtPageEnds(*browserPane_);
+    passFocusOnAtPageEnds(*browserPane_, *this);
     wxXmlResource::Get()->AttachUnknownControl("BrowserPane", browserPane_, clientArea);
     Memo1 = findControl<wxTextCtrl>(clientArea, "Memo1");
     Edit1 = findControl<wxTextCtrl>(clientArea, "Edit1");

@@ -25,6 +25,30 @@ void pumpEvents(std::chrono::milliseconds duration) {
     waitFor([] { return false; }, duration);
 }
 
+Keyboard::Keyboard(wxWindow& window) {
+    simulator_.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(300, 5));
+    pumpEvents(50ms);
+}
+
+void Keyboard::press(int key, int modifiers) {
+    simulator_.Char(key, modifiers);
+    pumpEvents(30ms);
+}
+
+void Keyboard::type(const char* text) {
+    simulator_.Text(text);
+    pumpEvents(30ms);
+}
+
+std::string focusedName() {
+    wxWindow* focused = wxWindow::FindFocus();
+    return focused == nullptr ? "(none)" : focused->GetName().utf8_string();
+}
+
+bool focusReaches(const std::string& name) {
+    return waitFor([&] { return focusedName() == name; }, 2s);
+}
+
 const BrowserEngine& sharedBrowserEngine() {
     static const auto engine = std::make_unique<BrowserEngine>();
     return *engine;

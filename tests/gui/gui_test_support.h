@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include "application.h"
@@ -22,6 +23,24 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 
 // Lets the toolkit handle events for a while, for effects that have no condition to wait for.
 void pumpEvents(std::chrono::milliseconds duration = 100ms);
+
+// Real key presses, as the user types them into the window.
+class Keyboard {
+public:
+    // Without a window manager the keyboard goes to the window under the pointer, so it is moved there.
+    explicit Keyboard(wxWindow& window);
+    void press(int key, int modifiers = wxMOD_NONE);
+    void type(const char* text);
+
+private:
+    wxUIActionSimulator simulator_;
+};
+
+// The name of the control with the keyboard focus, "(none)" when no control of the program has it.
+std::string focusedName();
+
+// Lets the toolkit work until the named control has the focus; false if it never gets it.
+bool focusReaches(const std::string& name);
 
 // One engine context for the whole test run, as the program has one for its whole run.
 const BrowserEngine& sharedBrowserEngine();

@@ -1,5 +1,4 @@
-#include <wx/uiaction.h>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,26 +18,12 @@ class KeyboardTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        // Without a window manager the keyboard goes to the window under the pointer.
-        keys.MouseMove(form->GetScreenRect().GetPosition() + wxPoint(300, 5));
-        pumpEvents(50ms);
+        keys.emplace(*form);
     }
 
-    std::string focusedName() {
-        wxWindow* focused = wxWindow::FindFocus();
-        return focused == nullptr ? "(none)" : focused->GetName().utf8_string();
-    }
+    void press(int key, int modifiers = wxMOD_NONE) { keys->press(key, modifiers); }
 
-    bool focusReaches(const std::string& name) {
-        return waitFor([&] { return focusedName() == name; }, 2s);
-    }
-
-    void press(int key, int modifiers = wxMOD_NONE) {
-        keys.Char(key, modifiers);
-        pumpEvents(30ms);
-    }
-
-    wxUIActionSimulator keys;
+    std::optional<Keyboard> keys;
 };
 
 TEST_F(KeyboardTest, FocusStartsInTheBrowserPane) { EXPECT_TRUE(focusReaches("BrowserPane")) << focusedName(); }
@@ -86,7 +71,7 @@ TEST_F(KeyboardTest, EnterClicksTheFocusedButtonOnly) {
 
     address().SetFocus();
     ASSERT_TRUE(focusReaches("Edit1"));
-    keys.Text("example.com");
+    keys->type("example.com");
     press(WXK_RETURN);
     press(WXK_ESCAPE);
     EXPECT_EQ(address().GetValue(), "example.com");
@@ -97,9 +82,9 @@ TEST_F(KeyboardTest, EnterClicksTheFocusedButtonOnly) {
 TEST_F(KeyboardTest, CtrlZUndoesTheUsersTypingButNotAppendedLines) {
     memo().SetFocus();
     ASSERT_TRUE(focusReaches("Memo1"));
-    keys.Text("abc");
+    keys->type("abc");
     press(WXK_RETURN);
-    keys.Text("de");
+    keys->type("de");
     press(WXK_BACK);
     pumpEvents(50ms);
     ASSERT_EQ(memo().GetValue(), "abc\nd");
