@@ -17,7 +17,9 @@ void InitLayoutResources();
 Application::Application() = default;
 Application::~Application() = default;
 
-bool Application::OnInit() { return PrepareToolkit() && StartUp(); }
+bool Application::OnInit() {
+    return PrepareToolkit() && StartUp();
+}
 
 bool Application::PrepareToolkit() {
     try {
@@ -60,7 +62,9 @@ void Application::EndWithMainWindow(wxCloseEvent&) {
     ExitMainLoop();
 }
 
-std::unique_ptr<BrowserEngine> Application::StartBrowserEngine() { return std::make_unique<BrowserEngine>(); }
+std::unique_ptr<BrowserEngine> Application::StartBrowserEngine() {
+    return std::make_unique<BrowserEngine>();
+}
 
 int Application::OnExit() {
     // Windows go before the engine they depend on; wxWidgets has already destroyed the closed main window.

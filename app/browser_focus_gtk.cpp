@@ -1,10 +1,9 @@
-#include "browser_focus.h"
-
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
 #include <memory>
 
+#include "browser_focus.h"
 #include "browser_pane_gtk.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "control_style.h"
-
 #include <gtk/gtk.h>
 #include <wx/window.h>
+
+#include "control_style.h"
 
 void useCompactControls() {
     // The default theme pads buttons and entries beyond 21 pixels; the layouts need that room for text.

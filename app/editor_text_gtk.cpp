@@ -1,7 +1,7 @@
-#include "editor_text.h"
-
 #include <gtk/gtk.h>
 #include <wx/textctrl.h>
+
+#include "editor_text.h"
 
 namespace {
 

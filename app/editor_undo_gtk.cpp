@@ -1,10 +1,10 @@
-#include "editor_undo.h"
-
 #include <gtk/gtk.h>
 #include <wx/textctrl.h>
 
 #include <string>
 #include <vector>
+
+#include "editor_undo.h"
 
 namespace {
 
@@ -12,7 +12,9 @@ struct Edit {
     enum class Kind { Insert, Delete } kind;
     int offset;
     std::string text;  // UTF-8
-    int length() const { return static_cast<int>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()))); }
+    int length() const {
+        return static_cast<int>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size())));
+    }
 };
 
 }  // namespace
@@ -64,13 +66,14 @@ struct EditorUndo::Native {
 namespace {
 
 void onInsert(GtkTextBuffer*, GtkTextIter* at, gchar* text, gint length, gpointer native) {
-    static_cast<EditorUndo::Native*>(native)->Record(
-        {Edit::Kind::Insert, gtk_text_iter_get_offset(at), std::string(text, static_cast<std::size_t>(length))});
+    static_cast<EditorUndo::Native*>(native)->Record({Edit::Kind::Insert, gtk_text_iter_get_offset(at),
+                                                      std::string(text, static_cast<std::size_t>(length))});
 }
 
 void onDelete(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end, gpointer native) {
     gchar* text = gtk_text_buffer_get_slice(buffer, start, end, TRUE);
-    static_cast<EditorUndo::Native*>(native)->Record({Edit::Kind::Delete, gtk_text_iter_get_offset(start), text});
+    static_cast<EditorUndo::Native*>(native)->Record(
+        {Edit::Kind::Delete, gtk_text_iter_get_offset(start), text});
     g_free(text);
 }
 

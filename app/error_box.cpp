@@ -10,7 +10,9 @@
 
 namespace {
 
-wxString fromUtf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
+wxString fromUtf8(std::string_view text) {
+    return wxString::FromUTF8(text.data(), text.size());
+}
 
 }  // namespace
 

@@ -1,10 +1,10 @@
-#include "font_substitution.h"
-
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <string>
+
+#include "font_substitution.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ std::string fileOfFamily(FcConfig* config, const char* family) {
     FcFontSet* fonts = FcFontList(config, pattern, properties);
     std::string file;
     FcChar8* path = nullptr;
-    if (fonts != nullptr && fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == FcResultMatch) {
+    if (fonts != nullptr && fonts->nfont > 0 &&
+        FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == FcResultMatch) {
         file = reinterpret_cast<const char*>(path);
     }
     if (fonts != nullptr) FcFontSetDestroy(fonts);

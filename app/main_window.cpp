@@ -8,9 +8,9 @@
 #include "browser_focus.h"
 #include "browser_pane.h"
 #include "control_style.h"
-#include "layout_scaling.h"
 #include "editor_text.h"
 #include "error_box.h"
+#include "layout_scaling.h"
 #include "mirunea/append_rule.h"
 #include "mirunea/line_breaks.h"
 #include "mirunea/palette.h"
@@ -89,7 +89,8 @@ void TForm1::BindEvents() {
     Bind(wxEVT_MENU, &TForm1::About1Click, this, XRCID("About1"));
 
     for (wxWindow* child : findControl<wxWindow>(this, "ClientArea")->GetChildren()) {
-        if (dynamic_cast<wxButton*>(child) != nullptr) child->Bind(wxEVT_KEY_DOWN, &TForm1::MoveFocusWithArrowKeys, this);
+        if (dynamic_cast<wxButton*>(child) != nullptr)
+            child->Bind(wxEVT_KEY_DOWN, &TForm1::MoveFocusWithArrowKeys, this);
     }
 }
 
@@ -108,28 +109,56 @@ void TForm1::AppendScriptLine(std::string_view line) {
     });
 }
 
-void TForm1::AppendPaletteLine(std::string_view control) { AppendScriptLine(mirunea::paletteLine(control)); }
+void TForm1::AppendPaletteLine(std::string_view control) {
+    AppendScriptLine(mirunea::paletteLine(control));
+}
 
 void TForm1::Button1Click(wxCommandEvent&) {
     for (std::string_view line : mirunea::headerTemplate) AppendScriptLine(line);
 }
 
-void TForm1::Button2Click(wxCommandEvent&) { AppendScriptLine(mirunea::taiOpenLine(Edit1->GetValue().utf8_string())); }
+void TForm1::Button2Click(wxCommandEvent&) {
+    AppendScriptLine(mirunea::taiOpenLine(Edit1->GetValue().utf8_string()));
+}
 
 // The address goes to the pane as typed; the address box never follows the page.
-void TForm1::Button4Click(wxCommandEvent&) { browserPane_->LoadBypassingCaches(Edit1->GetValue().utf8_string()); }
+void TForm1::Button4Click(wxCommandEvent&) {
+    browserPane_->LoadBypassingCaches(Edit1->GetValue().utf8_string());
+}
 
-void TForm1::Button6Click(wxCommandEvent&) { AppendPaletteLine("Button6"); }
-void TForm1::Button7Click(wxCommandEvent&) { AppendPaletteLine("Button7"); }
-void TForm1::Button15Click(wxCommandEvent&) { AppendPaletteLine("Button15"); }
-void TForm1::Button8Click(wxCommandEvent&) { AppendPaletteLine("Button8"); }
-void TForm1::Button9Click(wxCommandEvent&) { AppendPaletteLine("Button9"); }
-void TForm1::Button10Click(wxCommandEvent&) { AppendPaletteLine("Button10"); }
-void TForm1::Button11Click(wxCommandEvent&) { AppendPaletteLine("Button11"); }
-void TForm1::Button12Click(wxCommandEvent&) { AppendPaletteLine("Button12"); }
-void TForm1::Button13Click(wxCommandEvent&) { AppendPaletteLine("Button13"); }
-void TForm1::Button14Click(wxCommandEvent&) { AppendPaletteLine("Button14"); }
-void TForm1::Button16Click(wxCommandEvent&) { AppendPaletteLine("Button16"); }
+void TForm1::Button6Click(wxCommandEvent&) {
+    AppendPaletteLine("Button6");
+}
+void TForm1::Button7Click(wxCommandEvent&) {
+    AppendPaletteLine("Button7");
+}
+void TForm1::Button15Click(wxCommandEvent&) {
+    AppendPaletteLine("Button15");
+}
+void TForm1::Button8Click(wxCommandEvent&) {
+    AppendPaletteLine("Button8");
+}
+void TForm1::Button9Click(wxCommandEvent&) {
+    AppendPaletteLine("Button9");
+}
+void TForm1::Button10Click(wxCommandEvent&) {
+    AppendPaletteLine("Button10");
+}
+void TForm1::Button11Click(wxCommandEvent&) {
+    AppendPaletteLine("Button11");
+}
+void TForm1::Button12Click(wxCommandEvent&) {
+    AppendPaletteLine("Button12");
+}
+void TForm1::Button13Click(wxCommandEvent&) {
+    AppendPaletteLine("Button13");
+}
+void TForm1::Button14Click(wxCommandEvent&) {
+    AppendPaletteLine("Button14");
+}
+void TForm1::Button16Click(wxCommandEvent&) {
+    AppendPaletteLine("Button16");
+}
 
 void TForm1::Button3Click(wxCommandEvent&) {
     const auto path = SaveDialog1->Choose();
@@ -161,7 +190,9 @@ void TForm1::RaiseMenuClick(wxMenuEvent& event) {
     if (event.GetMenu() == GetMenuBar()->GetMenu(fileMenuPosition)) Button5Click(event);
 }
 
-void TForm1::About1Click(wxCommandEvent&) { AboutBox->ShowModal(); }
+void TForm1::About1Click(wxCommandEvent&) {
+    AboutBox->ShowModal();
+}
 
 void TForm1::MoveFocusWithArrowKeys(wxKeyEvent& event) {
     // A push button has no use for the arrow keys; they walk the tab order instead of GTK's geometric order.

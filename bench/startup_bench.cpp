@@ -80,7 +80,9 @@ long treeRssKiB(pid_t root) {
 }
 
 // A window may go away between listing and asking about it; that is no reason to stop.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 bool windowOfProcessIsMapped(Display* display, pid_t pid) {
     const Atom wmPid = XInternAtom(display, "_NET_WM_PID", True);

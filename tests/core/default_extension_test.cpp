@@ -13,12 +13,9 @@ TEST(DefaultExtension, SavingAddsTxtOnlyToNamesWithoutAnExtension) {
         const char* chosen;
         const char* saved;
     } cases[] = {
-        {"/tmp/script", "/tmp/script.txt"},
-        {"/tmp/script.txt", "/tmp/script.txt"},
-        {"/tmp/script.TXT", "/tmp/script.TXT"},
-        {"/tmp/script.ini", "/tmp/script.ini"},
-        {"/tmp/v1.2/script", "/tmp/v1.2/script.txt"},
-        {"/tmp/スクリプト", "/tmp/スクリプト.txt"},
+        {"/tmp/script", "/tmp/script.txt"},           {"/tmp/script.txt", "/tmp/script.txt"},
+        {"/tmp/script.TXT", "/tmp/script.TXT"},       {"/tmp/script.ini", "/tmp/script.ini"},
+        {"/tmp/v1.2/script", "/tmp/v1.2/script.txt"}, {"/tmp/スクリプト", "/tmp/スクリプト.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(mirunea::pathForSaving(c.chosen), fs::path(c.saved)) << c.chosen;
 }

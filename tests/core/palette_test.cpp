@@ -31,7 +31,9 @@ TEST(Palette, HeaderTemplateHasTheFourLines) {
     EXPECT_EQ(headerTemplate[0], "www.example.com,15M,◎,×,Browser");
     EXPECT_EQ(headerTemplate[1], "ftp.example.com,http://www.example.com/USER-ID,post,USER-ID,USER-PASS,");
     EXPECT_EQ(headerTemplate[2], "#新規追加されたpluginです。");
-    EXPECT_EQ(headerTemplate[3], "#        made by ???  最終更新\xE3\x80\x80" "2002/\?\?/\?\?");
+    EXPECT_EQ(headerTemplate[3],
+              "#        made by ???  最終更新\xE3\x80\x80"
+              "2002/\?\?/\?\?");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ int DialogRecorder::Enter(wxDialog* dialog) {
     ++dialogsShown;
     auto* box = dynamic_cast<wxMessageDialog*>(dialog);
     if (box == nullptr) return wxID_NONE;
-    messageBoxes.push_back({box->GetTitle().utf8_string(), box->GetMessage().utf8_string(),
-                            box->GetMessageDialogStyle()});
+    messageBoxes.push_back(
+        {box->GetTitle().utf8_string(), box->GetMessage().utf8_string(), box->GetMessageDialogStyle()});
     return wxID_OK;
 }

@@ -10,8 +10,8 @@
 #include "dialog_recorder.h"
 #include "gui_test_support.h"
 #include "main_window.h"
-#include "shown_gtk_window.h"
 #include "mirunea/exceptions.h"
+#include "shown_gtk_window.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ void failOnClick(wxWindow& button, wxTextCtrl& memo, Error error) {
 }
 
 TEST_F(ErrorHandlingTest, ErrorFromAHandlerIsShownAndTheProgramGoesOn) {
-    failOnClick(findControl(*form, "Button6"), memo(), mirunea::EFOpenError("ファイル /tmp/x.txt は開けません"));
+    failOnClick(findControl(*form, "Button6"), memo(),
+                mirunea::EFOpenError("ファイル /tmp/x.txt は開けません"));
     DialogRecorder recorder;
     click("Button6");
 

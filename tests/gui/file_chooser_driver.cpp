@@ -28,11 +28,13 @@ void FileChooserDriver::Tick(wxTimerEvent&) {
         offer_.filename = saving ? taken(gtk_file_chooser_get_current_name(chooser))
                                  : taken(gtk_file_chooser_get_filename(chooser));
         offer_.folder = taken(gtk_file_chooser_get_current_folder(chooser));
-        if (GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser)) offer_.filterName = gtk_file_filter_get_name(filter);
+        if (GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser))
+            offer_.filterName = gtk_file_filter_get_name(filter);
 
         if (answer_.filterIndex) {
             GSList* filters = gtk_file_chooser_list_filters(chooser);
-            gtk_file_chooser_set_filter(chooser, GTK_FILE_FILTER(g_slist_nth_data(filters, *answer_.filterIndex)));
+            gtk_file_chooser_set_filter(chooser,
+                                        GTK_FILE_FILTER(g_slist_nth_data(filters, *answer_.filterIndex)));
             g_slist_free(filters);
         }
         if (answer_.file) gtk_file_chooser_set_filename(chooser, answer_.file->c_str());

@@ -12,7 +12,7 @@
 class FileChooserDriver {
 public:
     struct Answer {
-        std::optional<std::filesystem::path> file;  // an existing file to select, for opening
+        std::optional<std::filesystem::path> file;    // an existing file to select, for opening
         std::optional<std::filesystem::path> folder;  // with `typedName`, for saving
         std::string typedName;
         std::optional<int> filterIndex;

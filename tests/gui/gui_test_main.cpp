@@ -17,7 +17,8 @@ struct WxAssertionFailure {
 
 void throwOnAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
                       const wxString& msg) {
-    throw WxAssertionFailure{(file + ":" + std::to_string(line) + " " + func + ": " + cond + " " + msg).utf8_string()};
+    throw WxAssertionFailure{
+        (file + ":" + std::to_string(line) + " " + func + ": " + cond + " " + msg).utf8_string()};
 }
 
 bool onlyListingTests(int argc, char** argv) {

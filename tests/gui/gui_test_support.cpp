@@ -68,7 +68,9 @@ std::unique_ptr<BrowserEngine> TestApplication::StartBrowserEngine() {
     return Application::StartBrowserEngine();
 }
 
-TestApplication& testApplication() { return static_cast<TestApplication&>(*wxTheApp); }
+TestApplication& testApplication() {
+    return static_cast<TestApplication&>(*wxTheApp);
+}
 
 void MainWindowTest::SetUp() {
     form = new TForm1(sharedBrowserEngine());

@@ -5,14 +5,14 @@
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
-#include "application.h"
-#include "main_window.h"
-
 #include <chrono>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
+
+#include "application.h"
+#include "main_window.h"
 
 class BrowserEngine;
 

@@ -26,14 +26,17 @@ protected:
     std::optional<Keyboard> keys;
 };
 
-TEST_F(KeyboardTest, FocusStartsInTheBrowserPane) { EXPECT_TRUE(focusReaches("BrowserPane")) << focusedName(); }
+TEST_F(KeyboardTest, FocusStartsInTheBrowserPane) {
+    EXPECT_TRUE(focusReaches("BrowserPane")) << focusedName();
+}
 
 TEST_F(KeyboardTest, TabWalksTheTabOrderForwardAndWraps) {
     ASSERT_TRUE(focusReaches("BrowserPane")) << focusedName();
     for (size_t step = 1; step <= tabOrder.size(); ++step) {
         press(WXK_TAB);
         const std::string& expected = tabOrder[step % tabOrder.size()];
-        EXPECT_TRUE(focusReaches(expected)) << "step " << step << ": expected " << expected << ", got " << focusedName();
+        EXPECT_TRUE(focusReaches(expected))
+            << "step " << step << ": expected " << expected << ", got " << focusedName();
     }
     EXPECT_TRUE(memo().IsEmpty()) << "Tab must leave the editor, not insert into it";
 }
@@ -43,7 +46,8 @@ TEST_F(KeyboardTest, ShiftTabWalksTheTabOrderBackwardAndWraps) {
     for (size_t step = 1; step <= tabOrder.size(); ++step) {
         press(WXK_TAB, wxMOD_SHIFT);
         const std::string& expected = tabOrder[(tabOrder.size() - step) % tabOrder.size()];
-        EXPECT_TRUE(focusReaches(expected)) << "step " << step << ": expected " << expected << ", got " << focusedName();
+        EXPECT_TRUE(focusReaches(expected))
+            << "step " << step << ": expected " << expected << ", got " << focusedName();
     }
 }
 

@@ -68,7 +68,8 @@ TEST_F(MainWindowLayoutTest, EveryControlHasItsPlaceSizeAndCaption) {
     expectControlsInPlace(*form);
     for (const auto& control : controls) {
         if (control.caption != nullptr) {
-            EXPECT_EQ(findControl(*form, control.name).GetLabel(), wxString::FromUTF8(control.caption)) << control.name;
+            EXPECT_EQ(findControl(*form, control.name).GetLabel(), wxString::FromUTF8(control.caption))
+                << control.name;
         }
     }
     for (const auto& command : mirunea::paletteCommands) {

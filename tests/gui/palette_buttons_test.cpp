@@ -37,7 +37,9 @@ const AppendScenario scenarios[] = {
     {"no final break", "abc", {"Button9", "Button16"}, "abc\r\nSpace\r\nwait[3]"},
     {"empty lines at the end stay", "abc\n\n", {"Button6"}, "abc\r\n\r\nTab[*]\r\n"},
     {"a last line of spaces is a line", "x\n  ", {"Button6"}, "x\r\n  \r\nTab[*]"},
-    {"header onto an open line", "abc", {"Button1"},
+    {"header onto an open line",
+     "abc",
+     {"Button1"},
      "abc\r\nwww.example.com,15M,◎,×,Browser\r\n"
      "ftp.example.com,http://www.example.com/USER-ID,post,USER-ID,USER-PASS,\r\n"
      "#新規追加されたpluginです。\r\n"

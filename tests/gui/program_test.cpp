@@ -27,8 +27,9 @@ std::string windowName(Display* display, Window window) {
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     std::string name;
-    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count, &remaining,
-                           &data) == Success && data != nullptr) {
+    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data != nullptr) {
         name.assign(reinterpret_cast<char*>(data), count);
     }
     if (data != nullptr) XFree(data);
@@ -88,7 +89,8 @@ TEST(Program, IgnoresItsArgumentsAndEndsWithCodeZeroWhenTheWindowIsClosed) {
     ASSERT_EQ(posix_spawn(&pid, MIRUNEA_PROGRAM, nullptr, nullptr, argv.data(), environ), 0);
 
     Window mainWindow = 0;
-    const bool shown = waitUntil([&] { return (mainWindow = findMappedWindow(display, "ミルネア")) != 0; }, 30s);
+    const bool shown =
+        waitUntil([&] { return (mainWindow = findMappedWindow(display, "ミルネア")) != 0; }, 30s);
     EXPECT_TRUE(shown) << "the main window did not appear";
     if (shown) askToClose(display, mainWindow);
 

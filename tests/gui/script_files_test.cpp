@@ -36,7 +36,8 @@ protected:
     }
 
     // Runs a command whose file dialog the driver answers, and checks that the dialog did come up.
-    FileChooserDriver::Offer runWithDialog(const std::function<void()>& command, FileChooserDriver::Answer answer) {
+    FileChooserDriver::Offer runWithDialog(const std::function<void()>& command,
+                                           FileChooserDriver::Answer answer) {
         FileChooserDriver driver(std::move(answer));
         command();
         EXPECT_TRUE(driver.answered()) << "no file dialog came up";
@@ -69,13 +70,18 @@ TEST_F(ScriptFilesTest, SavesThePaletteScriptAsShiftJisWithCrLfAndAddsTxt) {
     save(saveAs("script"));
 
     const std::string bytes = readBytes(folder / "script.txt");
-    const std::string header3 = "#\x90V\x8BK\x92\xC7\x89\xC1\x82\xB3\x82\xEA\x82\xBD" "plugin\x82\xC5\x82\xB7\x81\x42";
-    const std::string header4 = "#        made by ???  \x8D\xC5\x8FI\x8DX\x90V\x81\x40" "2002/\?\?/\?\?";
+    const std::string header3 =
+        "#\x90V\x8BK\x92\xC7\x89\xC1\x82\xB3\x82\xEA\x82\xBD"
+        "plugin\x82\xC5\x82\xB7\x81\x42";
+    const std::string header4 =
+        "#        made by ???  \x8D\xC5\x8FI\x8DX\x90V\x81\x40"
+        "2002/\?\?/\?\?";
     EXPECT_EQ(header3.size(), 27u);
     EXPECT_EQ(header4.size(), 42u);
-    EXPECT_EQ(bytes, "www.example.com,15M,\x81\x9D,\x81\x7E,Browser\r\n"
-                     "ftp.example.com,http://www.example.com/USER-ID,post,USER-ID,USER-PASS,\r\n" +
-                         header3 + "\r\n" + header4 + "\r\nTab[*]\r\n");
+    EXPECT_EQ(bytes,
+              "www.example.com,15M,\x81\x9D,\x81\x7E,Browser\r\n"
+              "ftp.example.com,http://www.example.com/USER-ID,post,USER-ID,USER-PASS,\r\n" +
+                  header3 + "\r\n" + header4 + "\r\nTab[*]\r\n");
 
     // The next save offers the file just chosen.
     const auto offer = save(saveAs("again"));
@@ -121,7 +127,9 @@ TEST_F(ScriptFilesTest, LoadingNormalisesLineBreaksAndEqualTextChangesNothing) {
 TEST_F(ScriptFilesTest, BytesWithoutACharacterSurviveTheEditorAndAnEdit) {
     // An undefined byte, a lead byte before a line feed, a lone lead byte before ASCII, and "Ⅰ" in its
     // IBM extension form, which is not the one Windows writes.
-    const std::string original = "\x80 \xA0\r\n\x82\nX\x81" "A\r\n\xFA\x4A\r\n";
+    const std::string original =
+        "\x80 \xA0\r\n\x82\nX\x81"
+        "A\r\n\xFA\x4A\r\n";
     writeBytes(folder / "odd.txt", original);
     load(open(folder / "odd.txt"));
     click("Button6");
@@ -179,9 +187,11 @@ TEST_F(ScriptFilesTest, FailuresAreReportedAndChangeNothing) {
     save(saveAs("emoji.txt"));
 
     ASSERT_EQ(recorder.messageBoxes.size(), 3u);
-    EXPECT_EQ(recorder.messageBoxes[0].message, "ファイル " + (folder / "vanishing.txt").string() + " は開けません.");
+    EXPECT_EQ(recorder.messageBoxes[0].message,
+              "ファイル " + (folder / "vanishing.txt").string() + " は開けません.");
     EXPECT_EQ(recorder.messageBoxes[1].message, "ファイル /proc/x.txt を作成できません.");
-    EXPECT_NE(recorder.messageBoxes[2].message.find("U+1F600"), std::string::npos) << recorder.messageBoxes[2].message;
+    EXPECT_NE(recorder.messageBoxes[2].message.find("U+1F600"), std::string::npos)
+        << recorder.messageBoxes[2].message;
     EXPECT_FALSE(fs::exists(folder / "emoji.txt"));
     for (const auto& box : recorder.messageBoxes) EXPECT_TRUE(box.style & wxICON_ERROR) << box.message;
 }
@@ -193,7 +203,8 @@ TEST_F(ScriptFilesTest, NulEndsWhatIsLoadedAndTheUserIsTold) {
     EXPECT_EQ(memo().GetValue(), "abc");
     ASSERT_EQ(recorder.messageBoxes.size(), 1u);
     EXPECT_NE(recorder.messageBoxes[0].message.find((folder / "nul.txt").string()), std::string::npos);
-    EXPECT_NE(recorder.messageBoxes[0].message.find(" 3 "), std::string::npos) << recorder.messageBoxes[0].message;
+    EXPECT_NE(recorder.messageBoxes[0].message.find(" 3 "), std::string::npos)
+        << recorder.messageBoxes[0].message;
     EXPECT_TRUE(recorder.messageBoxes[0].style & wxICON_WARNING);
 }
 
