@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "process_table.h"
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -34,36 +36,6 @@ struct Measurement {
     double startupMs;
     double peakRssMiB;
 };
-
-// Every process's parent, read from /proc.
-std::map<pid_t, pid_t> parentsOfAllProcesses() {
-    std::map<pid_t, pid_t> parents;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string id = entry.path().filename();
-        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        std::istringstream rest(line.substr(line.rfind(')') + 2));
-        char state;
-        pid_t parent;
-        rest >> state >> parent;
-        parents[std::stoi(id)] = parent;
-    }
-    return parents;
-}
-
-std::set<pid_t> processTree(pid_t root) {
-    const auto parents = parentsOfAllProcesses();
-    std::set<pid_t> tree{root};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [pid, parent] : parents) {
-            if (tree.count(parent) != 0 && tree.insert(pid).second) grew = true;
-        }
-    }
-    return tree;
-}
 
 long rssKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -9,6 +9,8 @@
 #include <optional>
 #include <sstream>
 
+#include "process_table.h"
+
 BrowserPane& BrowserPaneTest::pane() {
     wxWindow& slot = findControl(*form, "BrowserPane_container");
     auto* found = dynamic_cast<BrowserPane*>(slot.GetChildren().GetFirst()->GetData());
@@ -64,28 +66,12 @@ std::string BrowserPaneTest::evaluate(const std::string& script) {
 }
 
 std::vector<pid_t> webProcessesOfThisProgram() {
-    std::map<pid_t, pid_t> parentOf;
-    std::map<pid_t, std::string> nameOf;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string id = entry.path().filename();
-        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        // pid (name) state ppid …; the name may itself hold spaces and parentheses.
-        const size_t nameEnd = line.rfind(')');
-        std::istringstream rest(line.substr(nameEnd + 2));
-        char state;
-        pid_t parent;
-        rest >> state >> parent;
-        const pid_t pid = std::stoi(id);
-        parentOf[pid] = parent;
-        nameOf[pid] = line.substr(line.find('(') + 1, nameEnd - line.find('(') - 1);
-    }
+    const auto table = processTable();
     std::vector<pid_t> found;
-    for (const auto& [pid, name] : nameOf) {
-        if (name.rfind("WebKitWebProces", 0) != 0) continue;
-        for (pid_t ancestor = parentOf[pid]; ancestor > 1; ancestor = parentOf[ancestor]) {
+    for (const auto& [pid, entry] : table) {
+        if (entry.name.rfind("WebKitWebProces", 0) != 0) continue;
+        for (pid_t ancestor = entry.parent; ancestor > 1 && table.count(ancestor) != 0;
+             ancestor = table.at(ancestor).parent) {
             if (ancestor == getpid()) {
                 found.push_back(pid);
                 break;
