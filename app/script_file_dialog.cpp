@@ -12,12 +12,14 @@ const wxString filter = wxString::FromUTF8("テキストファイル(*.txt)|*.tx
 
 }  // namespace
 
-ScriptFileDialog::ScriptFileDialog(wxWindow* parent, Purpose purpose)
-    : dialog_(new wxFileDialog(parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, filter,
-                               purpose == Purpose::Open ? wxFD_OPEN : wxFD_SAVE)),
-      purpose_(purpose) {}
+ScriptFileDialog::ScriptFileDialog(wxWindow* parent, Purpose purpose) : parent_(parent), purpose_(purpose) {}
 
 std::optional<std::filesystem::path> ScriptFileDialog::Choose() {
+    // Made on first use: building the system's file chooser is a good part of the program's start-up.
+    if (dialog_ == nullptr) {
+        dialog_ = new wxFileDialog(parent_, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, filter,
+                                   purpose_ == Purpose::Open ? wxFD_OPEN : wxFD_SAVE);
+    }
     // The dialog itself may have wandered off while cancelled; only what was chosen with OK counts.
     if (!lastPath_.empty()) {
         dialog_->SetDirectory(wxPathOnly(lastPath_));

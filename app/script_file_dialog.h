@@ -20,7 +20,8 @@ public:
     std::optional<std::filesystem::path> Choose();
 
 private:
-    wxFileDialog* dialog_;  // a child of the parent window, which destroys it
+    wxWindow* parent_;
+    wxFileDialog* dialog_ = nullptr;  // a child of the parent window, which destroys it
     Purpose purpose_;
     wxString lastPath_;
     int lastFilterIndex_ = 0;
