@@ -7,11 +7,9 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include <stdexcept>
-#include <string>
-
 #include "about_box_native.h"
 #include "bevel.h"
+#include "find_control.h"
 #include "layout_scaling.h"
 #include "program_icon.h"
 
@@ -21,13 +19,6 @@ namespace {
 
 // Pixels between BitBtn1's glyph and its caption.
 constexpr int glyphToCaption = 4;
-
-template <typename Control>
-Control* findControl(wxWindow* parent, const char* name) {
-    auto* control = dynamic_cast<Control*>(parent->FindWindow(name));
-    if (control == nullptr) throw std::logic_error(std::string("layout lacks control ") + name);
-    return control;
-}
 
 // The picture is drawn stretched over the whole control.
 void stretchToControl(wxStaticBitmap& image) {

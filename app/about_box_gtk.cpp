@@ -5,17 +5,9 @@
 #include <string>
 
 #include "about_box_native.h"
+#include "gtk_widgets.h"
 
 namespace {
-
-void addStyle(GtkWidget* widget, const std::string& css) {
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-    // Above the provider wxWidgets gives each control for its colours.
-    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    g_object_unref(provider);
-}
 
 constexpr char glyphSpacingKey[] = "mirunea-glyph-spacing";
 
@@ -41,19 +33,17 @@ void setGlyphSpacing(wxButton& button, int pixels) {
 }
 
 void showFlat(wxTextCtrl& edit) {
-    addStyle(edit.GetHandle(),
-             "entry { padding: 0; border: none; border-radius: 0; box-shadow: none; min-height: 0; "
-             "background-image: none; background-color: " +
-                 edit.GetBackgroundColour().GetAsString(wxC2S_CSS_SYNTAX).ToStdString() + "; }");
+    addWidgetStyle(edit.GetHandle(),
+                   "entry { padding: 0; border: none; border-radius: 0; box-shadow: none; min-height: 0; "
+                   "background-image: none; background-color: " +
+                       edit.GetBackgroundColour().GetAsString(wxC2S_CSS_SYNTAX).ToStdString() + "; }");
 }
 
 void useCharacterHeightLines(wxTextCtrl& memo) {
     // The stand-in fonts round ascent and descent up separately when metrics are hinted, a pixel more per
     // line.
-    GtkWidget* widget = memo.GetHandle();
-    GtkWidget* view = GTK_IS_SCROLLED_WINDOW(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : widget;
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    gtk_widget_set_font_options(view, options);
+    gtk_widget_set_font_options(GTK_WIDGET(textViewOf(memo)), options);
     cairo_font_options_destroy(options);
 }

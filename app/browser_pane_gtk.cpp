@@ -1,6 +1,7 @@
 #include "browser_pane_gtk.h"
 
 #include "browser_engine_gtk.h"
+#include "gtk_widgets.h"
 #include "mirunea/address_text.h"
 #include "mirunea/exceptions.h"
 
@@ -57,11 +58,7 @@ WebKitURIRequest* requestBypassingCaches(const std::string& address) {
 
 // Until the first page the pane looks like the engine's empty page, not like the window behind it.
 void paintAsBlankPage(GtkWidget* holder) {
-    GtkCssProvider* blankPage = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(blankPage, "box { background-color: white; }", -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(holder), GTK_STYLE_PROVIDER(blankPage),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(blankPage);
+    addWidgetStyle(holder, "box { background-color: white; }");
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 #include <wx/textctrl.h>
 
 #include "editor_text.h"
+#include "gtk_widgets.h"
 
 namespace {
 
 GtkTextBuffer* bufferOf(const wxTextCtrl& editor) {
-    // A multi-line control is a scrolled window around the text view.
-    GtkWidget* view = gtk_bin_get_child(GTK_BIN(editor.GetHandle()));
-    return gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+    return gtk_text_view_get_buffer(textViewOf(editor));
 }
 
 std::string sliceOf(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end) {

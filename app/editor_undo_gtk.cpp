@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor_undo.h"
+#include "gtk_widgets.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ gboolean onKey(GtkWidget*, GdkEventKey* key, gpointer nativePointer) {
 
 EditorUndo::EditorUndo(wxTextCtrl& editor) : native_(std::make_unique<Native>()) {
     // A multi-line control is a scrolled window around the text view.
-    native_->view = gtk_bin_get_child(GTK_BIN(editor.GetHandle()));
+    native_->view = GTK_WIDGET(textViewOf(editor));
     native_->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(native_->view));
     g_signal_connect(native_->buffer, "insert-text", G_CALLBACK(onInsert), native_.get());
     g_signal_connect(native_->buffer, "delete-range", G_CALLBACK(onDelete), native_.get());

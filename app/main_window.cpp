@@ -10,6 +10,7 @@
 #include "control_style.h"
 #include "editor_text.h"
 #include "error_box.h"
+#include "find_control.h"
 #include "layout_scaling.h"
 #include "mirunea/append_rule.h"
 #include "mirunea/line_breaks.h"
@@ -31,13 +32,6 @@ constexpr size_t fileMenuPosition = 0;
 
 wxDEFINE_EVENT(EVT_FORM_CREATE, wxCommandEvent);
 
-template <typename Control>
-Control* findControl(wxWindow* parent, const char* name) {
-    auto* control = dynamic_cast<Control*>(parent->FindWindow(name));
-    if (control == nullptr) throw std::logic_error(std::string("layout lacks control ") + name);
-    return control;
-}
-
 }  // namespace
 
 TForm1::TForm1(const BrowserEngine& engine) {
@@ -58,7 +52,7 @@ TForm1::TForm1(const BrowserEngine& engine) {
     fitLabelsToCaptions(*clientArea);
     // The client area lies below the menu bar, so its size is applied once the menu bar is attached.
     SetClientSize(clientArea->GetSize());
-    BindEvents();
+    BindEvents(*clientArea);
     // The first control in tab order has the focus when the window first appears.
     browserPane_->SetFocus();
 
@@ -67,7 +61,7 @@ TForm1::TForm1(const BrowserEngine& engine) {
     ProcessWindowEvent(created);
 }
 
-void TForm1::BindEvents() {
+void TForm1::BindEvents(wxWindow& clientArea) {
     Bind(EVT_FORM_CREATE, &TForm1::FormCreate, this);
     Bind(wxEVT_BUTTON, &TForm1::Button1Click, this, XRCID("Button1"));
     Bind(wxEVT_BUTTON, &TForm1::Button2Click, this, XRCID("Button2"));
@@ -88,7 +82,7 @@ void TForm1::BindEvents() {
     Bind(wxEVT_BUTTON, &TForm1::Button16Click, this, XRCID("Button16"));
     Bind(wxEVT_MENU, &TForm1::About1Click, this, XRCID("About1"));
 
-    for (wxWindow* child : findControl<wxWindow>(this, "ClientArea")->GetChildren()) {
+    for (wxWindow* child : clientArea.GetChildren()) {
         if (dynamic_cast<wxButton*>(child) != nullptr)
             child->Bind(wxEVT_KEY_DOWN, &TForm1::MoveFocusWithArrowKeys, this);
     }

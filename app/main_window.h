@@ -41,7 +41,7 @@ public:
     void Button16Click(wxCommandEvent& event);
 
 private:
-    void BindEvents();
+    void BindEvents(wxWindow& clientArea);
     void AppendScriptLine(std::string_view line);
     void AppendPaletteLine(std::string_view control);
     void MoveFocusWithArrowKeys(wxKeyEvent& event);
