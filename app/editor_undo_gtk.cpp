@@ -96,7 +96,6 @@ gboolean onKey(GtkWidget*, GdkEventKey* key, gpointer nativePointer) {
 }  // namespace
 
 EditorUndo::EditorUndo(wxTextCtrl& editor) : native_(std::make_unique<Native>()) {
-    // A multi-line control is a scrolled window around the text view.
     native_->view = GTK_WIDGET(textViewOf(editor));
     native_->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(native_->view));
     g_signal_connect(native_->buffer, "insert-text", G_CALLBACK(onInsert), native_.get());
