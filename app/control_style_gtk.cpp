@@ -12,11 +12,3 @@ void useCompactControls() {
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
 }
-
-void showPermanentScrollBars(wxWindow& scrollingControl) {
-    GtkWidget* widget = scrollingControl.GetHandle();
-    if (GTK_IS_SCROLLED_WINDOW(widget)) {
-        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
-        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget), GTK_POLICY_ALWAYS, GTK_POLICY_ALWAYS);
-    }
-}

@@ -7,13 +7,9 @@
 #include "about_box.h"
 #include "browser_focus.h"
 #include "browser_pane.h"
-#include "control_style.h"
-#include "editor_text.h"
 #include "error_box.h"
 #include "find_control.h"
 #include "layout_scaling.h"
-#include "mirunea/append_rule.h"
-#include "mirunea/line_breaks.h"
 #include "mirunea/palette.h"
 #include "mirunea/script_file.h"
 #include "program_icon.h"
@@ -21,12 +17,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The text control keeps its lines separated by a single LF; files get CR LF at the file boundary.
-constexpr std::string_view editorLineBreak = "\n";
-
-// The most text the editor takes from a file, in bytes; see the load benchmark for how it was chosen.
-constexpr std::size_t editorCapacity = 32 * 1024 * 1024;
 
 constexpr size_t fileMenuPosition = 0;
 
@@ -44,8 +34,7 @@ TForm1::TForm1(const BrowserEngine& engine) {
     wxXmlResource::Get()->AttachUnknownControl("BrowserPane", browserPane_, clientArea);
     Memo1 = findControl<wxTextCtrl>(clientArea, "Memo1");
     Edit1 = findControl<wxTextCtrl>(clientArea, "Edit1");
-    showPermanentScrollBars(*Memo1);
-    memoUndo_ = std::make_unique<EditorUndo>(*Memo1);
+    scriptEditor_ = std::make_unique<ScriptEditor>(*Memo1);
     SaveDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Save);
     OpenDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Open);
     scaleLayoutToDisplay(*clientArea);
@@ -89,18 +78,12 @@ void TForm1::BindEvents(wxWindow& clientArea) {
 }
 
 void TForm1::FormCreate(wxCommandEvent&) {
-    memoUndo_->ChangeWithoutHistory([this] { Memo1->Clear(); });
+    scriptEditor_->Clear();
     Edit1->Clear();
 }
 
 void TForm1::AppendScriptLine(std::string_view line) {
-    // Only the end of the text decides where the line goes, so the cost does not grow with the script.
-    const std::string tail = textTail(*Memo1, static_cast<int>(editorLineBreak.size()));
-    const bool atLineStart = mirunea::endsAtLineStart(tail, editorLineBreak);
-    memoUndo_->ChangeWithoutHistory([&] {
-        Memo1->SetInsertionPointEnd();
-        Memo1->WriteText(wxString::FromUTF8(mirunea::textToAppend(line, atLineStart, editorLineBreak)));
-    });
+    scriptEditor_->AppendLine(line);
 }
 
 void TForm1::AppendPaletteLine(std::string_view control) {
@@ -157,18 +140,15 @@ void TForm1::Button16Click(wxCommandEvent&) {
 void TForm1::Button3Click(wxCommandEvent&) {
     const auto path = SaveDialog1->Choose();
     if (!path) return;
-    lastFileContent_ = mirunea::saveScript(*path, mirunea::withEditorLineBreaks(editorText(*Memo1)),
-                                           lastFileContent_ ? &*lastFileContent_ : nullptr);
+    lastFileContent_ =
+        mirunea::saveScript(*path, scriptEditor_->Text(), lastFileContent_ ? &*lastFileContent_ : nullptr);
 }
 
 void TForm1::Button5Click(wxEvent&) {
     const auto path = OpenDialog1->Choose();
     if (!path) return;
-    mirunea::LoadedScript script = mirunea::loadScript(*path, editorCapacity);
-    // Loading what the editor already holds leaves caret, selection and scroll position alone.
-    if (script.text != editorText(*Memo1)) {
-        memoUndo_->ChangeWithoutHistory([&] { replaceEditorText(*Memo1, script.text); });
-    }
+    mirunea::LoadedScript script = mirunea::loadScript(*path, ScriptEditor::largestFile);
+    scriptEditor_->Load(script.text);
     lastFileContent_ = std::move(script);
     TellWhatWasNotLoaded(*lastFileContent_, *path);
 }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "editor_undo.h"
 #include "mirunea/script_text.h"
+#include "script_editor.h"
 #include "script_file_dialog.h"
 
 class BrowserEngine;
@@ -51,7 +51,7 @@ private:
     BrowserPane* browserPane_;
     wxTextCtrl* Memo1;
     wxTextCtrl* Edit1;
-    std::unique_ptr<EditorUndo> memoUndo_;
+    std::unique_ptr<ScriptEditor> scriptEditor_;
     std::unique_ptr<ScriptFileDialog> SaveDialog1;
     std::unique_ptr<ScriptFileDialog> OpenDialog1;
     // The bytes and byte forms of the script last loaded or saved, so that saving reproduces them.

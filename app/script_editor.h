@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class wxTextCtrl;
+class wxWindow;
+
+// The script editor: the only code that touches the editor control. Text crosses this boundary as UTF-8
+// with one "\n" per line break. The user's typing can be undone (Ctrl+Z) and redone (Ctrl+Y,
+// Ctrl+Shift+Z); the program's own changes (appended lines, loaded files) cannot, and end that history,
+// since the user's earlier edits no longer apply to the text as it then stands.
+class ScriptEditor {
+public:
+    // The most characters the editor takes in one load: the largest script it still scrolls and edits
+    // without strain on a 4 GB machine (see the load benchmarks).
+    static constexpr std::size_t capacity = 32 * 1024 * 1024;
+    // A file larger than this cannot decode to `capacity` characters or fewer (a character takes at
+    // most two bytes), so it is refused before it is read.
+    static constexpr std::size_t largestFile = 2 * capacity;
+
+    // A load that takes longer than `progressDelay` shows its progress.
+    explicit ScriptEditor(wxTextCtrl& control,
+                          std::chrono::milliseconds progressDelay = std::chrono::milliseconds(500));
+    ~ScriptEditor();
+    ScriptEditor(const ScriptEditor&) = delete;
+    ScriptEditor& operator=(const ScriptEditor&) = delete;
+
+    std::string Text() const;
+
+    void Clear();
+
+    // Appends a script line by the append rule: at the very end, after a line break if the text lacks
+    // one. The caret goes after it.
+    void AppendLine(std::string_view line);
+
+    // Replaces the whole text with a loaded script, unless it is already the editor's text. A long load
+    // shows its progress and can be cancelled, which throws EAbort and leaves the previous text as it
+    // was; more than `capacity` characters throws EInvalidOperation.
+    void Load(std::string_view text);
+
+    class Native;
+
+private:
+    std::unique_ptr<Native> native_;
+    wxWindow& window_;
+    std::chrono::milliseconds progressDelay_;
+};
