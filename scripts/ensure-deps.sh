@@ -8,6 +8,7 @@ packages=(
   libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  ibus ibus-mozc mozc-server ibus-gtk3 dbus-x11
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 
