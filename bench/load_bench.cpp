@@ -3,7 +3,8 @@
 // process's peak memory.
 // Usage: load_bench [lines|stray] [megabytes]
 //   lines (default, 20 MB): a script of header and palette lines, Japanese and ASCII
-//   stray (default 32 MiB): a file of bytes that start no character, the editor's worst case
+//   stray (default 32 MiB): a file of bytes that start no character, the editor's worst case, without
+//   the bare view
 #include <gtk/gtk.h>
 #include <sys/resource.h>
 #include <wx/frame.h>
@@ -108,9 +109,10 @@ int main(int argc, char** argv) {
     }
     const auto fileSize = std::filesystem::file_size(path);
 
-    // The bare view first, so the editor's peak memory does not hide in its figure.
+    // The bare view first, so the editor's peak memory does not hide in its figure. The worst case is
+    // measured on its own: time and memory, without a baseline that doubles both.
     double bareSeconds = 0;
-    {
+    if (!stray) {
         const std::string text = mirunea::loadScript(path, ScriptEditor::largestFile).text;
         GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 217, 349);
@@ -155,9 +157,10 @@ int main(int argc, char** argv) {
 
     std::printf("file: %.1f MB of %s\n", static_cast<double>(fileSize) / 1e6,
                 stray ? "stray bytes" : "script lines");
-    std::printf("bare text view, set text and first draw:  %8.3f s\n", bareSeconds);
-    std::printf("editor, load and first draw:              %8.3f s   ratio %.2f\n", editorSeconds,
-                editorSeconds / bareSeconds);
+    if (!stray) std::printf("bare text view, set text and first draw:  %8.3f s\n", bareSeconds);
+    std::printf("editor, load and first draw:              %8.3f s", editorSeconds);
+    if (!stray) std::printf("   ratio %.2f", editorSeconds / bareSeconds);
+    std::printf("\n");
     std::printf("  before it, reading and decoding the file: %6.3f s\n", fileSeconds);
     std::printf("window answers input again after the load: %7.3f s\n", afterLoad.firstAnswer);
     std::printf("longest wait for input while laid out:    %8.3f s\n", afterLoad.longestGap);
