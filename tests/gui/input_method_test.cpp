@@ -55,8 +55,9 @@ TEST(InputMethod, JapaneseArrivesOnceInEditorAndAddressBoxWithThePreEditAtTheCar
     fs::copy_file(WITH_INPUT_METHOD, home / "with_input_method.sh");
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
-    std::string environment =
-        "HOME=" + quoted(home.string()) + " XDG_RUNTIME_DIR=" + quoted((home / "runtime").string());
+    // Typed as our users type: in a Japanese locale.
+    std::string environment = "LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 HOME=" + quoted(home.string()) +
+                              " XDG_RUNTIME_DIR=" + quoted((home / "runtime").string());
     if (const char* authority = std::getenv("XAUTHORITY"); authority != nullptr && fs::exists(authority)) {
         fs::copy_file(authority, home / ".Xauthority");
         environment += " XAUTHORITY=" + quoted((home / ".Xauthority").string());

@@ -134,6 +134,41 @@ TEST_F(ScriptEditorTest, StrayBytesAreMarkedAndSurviveTypingCopyPasteAndSave) {
     fs::remove_all(folder);
 }
 
+// The text of the tooltip window GTK shows, empty while none is shown.
+std::string shownTooltip() {
+    std::string text;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        if (!gtk_widget_get_visible(window) || g_strcmp0(G_OBJECT_TYPE_NAME(window), "GtkTooltipWindow") != 0)
+            continue;
+        // The tooltip window holds a box with an image and the label.
+        GList* parts = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(window))));
+        for (GList* part = parts; part != nullptr; part = part->next) {
+            if (GTK_IS_LABEL(part->data) && gtk_widget_get_visible(GTK_WIDGET(part->data)))
+                text = gtk_label_get_text(GTK_LABEL(part->data));
+        }
+        g_list_free(parts);
+    }
+    g_list_free(windows);
+    return text;
+}
+
+TEST_F(ScriptEditorTest, PointingAtAStrayByteNamesIt) {
+    memo().ChangeValue(wxString::FromUTF8("ab" + mirunea::scriptFromFileBytes("\x80").text));
+    GtkTextView* view = textViewOf(memo());
+    GtkTextIter stray;
+    gtk_text_buffer_get_iter_at_offset(gtk_text_view_get_buffer(view), &stray, 2);
+    GdkRectangle place;
+    gtk_text_view_get_iter_location(view, &stray, &place);
+    int x = 0, y = 0;
+    gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_WIDGET, place.x + place.width / 2,
+                                          place.y + place.height / 2, &x, &y);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(memo().GetScreenPosition() + wxPoint(x, y));
+    EXPECT_TRUE(waitFor([] { return shownTooltip() == "文字にならないバイト 0x80"; }, 5s)) << shownTooltip();
+}
+
 // A bare control with its editor, where loads show their progress at once.
 class ScriptEditorLoadTest : public testing::Test {
 protected:
