@@ -15,11 +15,13 @@ class wxWindow;
 // since the user's earlier edits no longer apply to the text as it then stands.
 class ScriptEditor {
 public:
-    // The most characters the editor takes in one load: the largest script it still scrolls and edits
-    // without strain on a 4 GB machine (see the load benchmarks).
+    // The most characters the editor takes in one load, counted as decoded. Measured with the load
+    // benchmark: 32 MiB of script lines load in about 1.5 s and keep the window answering while the view
+    // lays out the rest; the worst case, as many stray bytes on one line, takes minutes and 2.8 GB,
+    // because the view lays out a line whole.
     static constexpr std::size_t capacity = 32 * 1024 * 1024;
-    // A file larger than this cannot decode to `capacity` characters or fewer (a character takes at
-    // most two bytes), so it is refused before it is read.
+    // A file larger than this cannot decode to `capacity` characters or fewer (no character takes more
+    // than two of its bytes), so it is refused before it is read.
     static constexpr std::size_t largestFile = 2 * capacity;
 
     // A load that takes longer than `progressDelay` shows its progress.
