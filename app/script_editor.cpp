@@ -25,6 +25,18 @@ std::size_t characterCount(std::string_view utf8) {
         std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
 }
 
+bool hasLineLongerThan(std::string_view utf8, std::size_t limit) {
+    std::size_t lineCharacters = 0;
+    for (const char byte : utf8) {
+        if (byte == '\n') {
+            lineCharacters = 0;
+        } else if ((byte & 0xC0) != 0x80 && ++lineCharacters > limit) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Where the piece that starts at `start` ends: after whole characters only.
 std::size_t pieceEnd(std::string_view text, std::size_t start) {
     std::size_t end = std::min(text.size(), start + loadPieceBytes);
@@ -79,7 +91,8 @@ void ScriptEditor::AppendLine(std::string_view line) {
 
 void ScriptEditor::Load(std::string_view text) {
     const std::size_t characters = characterCount(text);
-    if (characters > capacity) throw mirunea::EInvalidOperation("文字列の大きさが メモ の制限を越えました");
+    if (characters > capacity || hasLineLongerThan(text, longestLine))
+        throw mirunea::EInvalidOperation("文字列の大きさが メモ の制限を越えました");
     // Loading what the editor already holds leaves caret, selection and scroll position alone.
     if (characters == native_->CharacterCount() && text == native_->Text()) return;
 

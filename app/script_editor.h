@@ -17,12 +17,16 @@ class ScriptEditor {
 public:
     // The most characters the editor takes in one load, counted as decoded. Measured with the load
     // benchmark: 32 MiB of script lines load in about 1.5 s and keep the window answering while the view
-    // lays out the rest; the worst case, as many stray bytes on one line, takes minutes and 2.8 GB,
-    // because the view lays out a line whole.
+    // lays out the rest; the worst case, as many stray bytes in lines of `longestLine`, about 11 s and
+    // 0.4 GB.
     static constexpr std::size_t capacity = 32 * 1024 * 1024;
     // A file larger than this cannot decode to `capacity` characters or fewer (no character takes more
     // than two of its bytes), so it is refused before it is read.
     static constexpr std::size_t largestFile = 2 * capacity;
+    // The most characters one line may have. The view lays out a line whole before it can draw any of
+    // it, and cannot be interrupted meanwhile; a line of stray bytes costs several times one of ordinary
+    // characters (see the load benchmark), so a longer line could hold the window for seconds or minutes.
+    static constexpr std::size_t longestLine = 65536;
 
     // A load that takes longer than `progressDelay` shows its progress.
     explicit ScriptEditor(wxTextCtrl& control,
@@ -41,7 +45,7 @@ public:
 
     // Replaces the whole text with a loaded script, unless it is already the editor's text. A long load
     // shows its progress and can be cancelled, which throws EAbort and leaves the previous text as it
-    // was; more than `capacity` characters throws EInvalidOperation.
+    // was; more than `capacity` characters, or a line longer than `longestLine`, throws EInvalidOperation.
     void Load(std::string_view text);
 
     class Native;

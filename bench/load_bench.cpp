@@ -3,7 +3,8 @@
 // process's peak memory.
 // Usage: load_bench [lines|stray] [megabytes]
 //   lines (default, 20 MB): a script of header and palette lines, Japanese and ASCII
-//   stray (default 32 MiB): a file of bytes that start no character, the editor's worst case, without
+//   stray (default 32 MiB): lines as long as the editor takes, of bytes that start no character: the
+//   editor's worst case, without
 //   the bare view
 #include <gtk/gtk.h>
 #include <sys/resource.h>
@@ -38,6 +39,13 @@ std::string scriptFile(std::size_t bytes) {
     std::string text;
     while (text.size() < bytes) text += block;
     return mirunea::scriptToSave(text).bytes;
+}
+
+std::string strayBytesFile(std::size_t bytes) {
+    const std::string line = std::string(ScriptEditor::longestLine, '\x80') + "\r\n";
+    std::string text;
+    while (text.size() + line.size() <= bytes) text += line;
+    return text;
 }
 
 // Runs the toolkit's loop until the view has drawn once since the call.
@@ -105,7 +113,7 @@ int main(int argc, char** argv) {
     const auto path = std::filesystem::temp_directory_path() / "mirunea_load_bench.txt";
     {
         const std::size_t bytes = megabytes * 1024 * 1024;
-        std::ofstream(path, std::ios::binary) << (stray ? std::string(bytes, '\x80') : scriptFile(bytes));
+        std::ofstream(path, std::ios::binary) << (stray ? strayBytesFile(bytes) : scriptFile(bytes));
     }
     const auto fileSize = std::filesystem::file_size(path);
 

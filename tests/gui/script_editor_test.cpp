@@ -255,9 +255,29 @@ TEST_F(ScriptEditorLoadTest, CancellingALongLoadLeavesThePreviousTextCaretAndSel
 
 TEST_F(ScriptEditorLoadTest, MoreThanTheCapacityIsRefusedAndTheTextKept) {
     editor->Load("kept");
-    const std::string atCapacity(ScriptEditor::capacity, 'a');
+    // In lines short enough for the view, so only the total counts.
+    const std::string line = std::string(1023, 'a') + "\n";
+    std::string atCapacity;
+    atCapacity.reserve(ScriptEditor::capacity + 1);
+    while (atCapacity.size() < ScriptEditor::capacity) atCapacity += line;
+    ASSERT_EQ(atCapacity.size(), ScriptEditor::capacity);
     EXPECT_THROW(editor->Load(atCapacity + "b"), mirunea::EInvalidOperation);
     EXPECT_EQ(editor->Text(), "kept");
+}
+
+TEST_F(ScriptEditorLoadTest, ALineLongerThanTheViewCanLayOutIsRefusedAndTheTextKept) {
+    editor->Load("kept");
+    // Counted in characters, not bytes, and per line: "\n" starts the count again.
+    const std::string longestKanjiLine = [] {
+        std::string line;
+        for (std::size_t i = 0; i < ScriptEditor::longestLine; ++i) line += "字";
+        return line;
+    }();
+    EXPECT_THROW(editor->Load("first\n" + longestKanjiLine + "a\nlast"), mirunea::EInvalidOperation);
+    EXPECT_EQ(editor->Text(), "kept");
+    const std::string twoLongestLines = longestKanjiLine + "\n" + longestKanjiLine;
+    editor->Load(twoLongestLines);
+    EXPECT_EQ(editor->Text(), twoLongestLines);
 }
 
 }  // namespace
