@@ -15,6 +15,7 @@
 #include "mirunea/append_rule.h"
 #include "mirunea/line_breaks.h"
 #include "mirunea/palette.h"
+#include "mirunea/readable_path.h"
 #include "mirunea/script_file.h"
 #include "program_icon.h"
 
@@ -175,7 +176,8 @@ void TForm1::Button5Click(wxEvent&) {
 
 void TForm1::TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std::filesystem::path& path) {
     if (!script.nulOffset) return;
-    showWarningBox("ファイル " + path.string() + " はバイト位置 " + std::to_string(*script.nulOffset) +
+    showWarningBox("ファイル " + mirunea::readablePath(path) + " はバイト位置 " +
+                   std::to_string(*script.nulOffset) +
                    " に NUL 文字があるため、その手前までを読み込みました");
 }
 

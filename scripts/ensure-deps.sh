@@ -8,6 +8,7 @@ packages=(
   libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  dosfstools fusefat
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 
