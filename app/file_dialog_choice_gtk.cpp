@@ -1,7 +1,7 @@
 #include <gtk/gtk.h>
 #include <wx/filedlg.h>
 
-#include "file_dialog_path.h"
+#include "file_dialog_choice.h"
 
 namespace {
 
@@ -19,15 +19,24 @@ std::filesystem::path chosenPath(wxFileDialog& dialog) {
     return path;
 }
 
+int chosenFilterIndex(wxFileDialog& dialog, int fallback) {
+    GtkFileChooser* chooser = chooserOf(dialog);
+    GSList* filters = gtk_file_chooser_list_filters(chooser);
+    const int index = g_slist_index(filters, gtk_file_chooser_get_filter(chooser));
+    g_slist_free(filters);
+    return index < 0 ? fallback : index;
+}
+
 void offerPath(wxFileDialog& dialog, const std::filesystem::path& path) {
     GtkFileChooser* chooser = chooserOf(dialog);
-    gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
     const std::string name = path.filename().string();
     if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE &&
         g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
+        gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
         gtk_file_chooser_set_current_name(chooser, name.c_str());
     } else {
-        // Selecting the file by its bytes also offers a name the entry could not spell for saving.
+        // Selecting the file by its bytes opens its folder, and offers for saving a name the name box
+        // could not spell.
         gtk_file_chooser_set_filename(chooser, path.c_str());
     }
 }
