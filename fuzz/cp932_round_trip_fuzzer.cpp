@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "mirunea/cp932_codec.h"
+#include "mirunea/exceptions.h"
 #include "mirunea/line_breaks.h"
 #include "mirunea/script_text.h"
 
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(mirunea::scriptToSave("Tab[*]\n" + loaded.text, &loaded).bytes ==
                 "Tab[*]\r\n" + std::string(normalised),
             "a line put before the loaded text keeps the loaded bytes");
+    try {
+        require(mirunea::scriptToSave(loaded.text + "x", &loaded).bytes == std::string(normalised) + "x",
+                "a character added at the end keeps the loaded bytes");
+    } catch (const mirunea::Exception&) {
+        // Refused: the file ends in a byte that "x" would complete to another character.
+    }
     // A file using two forms of one character can only be reproduced from its loaded bytes.
     if (decoded.forms.mixed) return 0;
 

@@ -54,7 +54,7 @@ void rememberForm(ByteForms& forms, std::uint16_t unicode, std::uint16_t form) {
 
 }  // namespace
 
-DecodedText decodeCp932(std::string_view bytes, std::vector<std::size_t>* lineStarts) {
+DecodedText decodeCp932(std::string_view bytes) {
     const auto& encodeTable = cp932::encodeTable();
     // Written straight into, uninitialised: this runs on every load.
     const auto buffer = std::make_unique_for_overwrite<char[]>(bytes.size() * mostUtf8BytesPerByte);
@@ -77,7 +77,6 @@ DecodedText decodeCp932(std::string_view bytes, std::vector<std::size_t>* lineSt
                 const bool crlf = end - at > 1 && at[1] == '\n';
                 *out++ = crlf ? '\n' : '\r';
                 at += crlf ? 2 : 1;
-                if (crlf && lineStarts) lineStarts->push_back(static_cast<std::size_t>(at - bytes.data()));
             }
             startsCharacter = true;
         } else if (!cp932::isLeadByte(byte)) {

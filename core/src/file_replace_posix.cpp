@@ -1,6 +1,4 @@
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -8,13 +6,12 @@
 #include <cerrno>
 #include <climits>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "file_descriptor.h"
 #include "file_metadata_posix.h"
 #include "file_system.h"
-#include "side_file_names.h"
+#include "side_files_posix.h"
 
 namespace mirunea::file_system {
 
@@ -91,43 +88,6 @@ bool writeWhole(int fd, std::string_view bytes) {
     if (status.st_size > size && ::ftruncate(fd, size) != 0) return false;
     return ::fsync(fd) == 0;
 }
-
-// A file this save makes beside another (or in a spare folder), removed again unless it is kept.
-class SideFile {
-public:
-    SideFile(int folder, const std::string& fileName, side_files::Kind kind) : folder_(folder) {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && !fd_.isOpen(); ++attempt) {
-            name_ = side_files::nameFor(fileName, kind, static_cast<std::uint64_t>(::getpid()), random());
-            fd_ =
-                FileDescriptor(::openat(folder, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (!fd_.isOpen() && errno != EEXIST) break;
-        }
-    }
-    SideFile(const SideFile&) = delete;
-    SideFile& operator=(const SideFile&) = delete;
-    ~SideFile() { remove(); }
-
-    bool created() const { return fd_.isOpen(); }
-    int fd() const { return fd_.get(); }
-    const std::string& name() const { return name_; }
-    int close() { return fd_.close(); }
-    void keep() { kept_ = true; }
-    bool renameOnto(const std::string& target) {
-        kept_ = ::renameat(folder_, name_.c_str(), folder_, target.c_str()) == 0;
-        return kept_;
-    }
-    void remove() {
-        if (!name_.empty() && !kept_) ::unlinkat(folder_, name_.c_str(), 0);
-        name_.clear();
-    }
-
-private:
-    int folder_;
-    std::string name_;
-    FileDescriptor fd_{-1};
-    bool kept_ = false;
-};
 
 void flushFolder(const Place& place) {
     ::fsync(place.folder.get());  // fails harmlessly on a folder opened only for its path
@@ -216,28 +176,6 @@ Replacement createNew(const Place& place, std::string_view bytes) {
     return {ReplaceResult::WriteFailed, {}};
 }
 
-bool isRunning(std::uint64_t process) {
-    if (process == 0 || process > std::uint64_t(INT_MAX)) return false;  // kill would mean a group
-    return process != static_cast<std::uint64_t>(::getpid()) &&
-           (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
-}
-
-// Side files of this file that a save left behind when it was killed; the file is whole again now.
-void removeLeftovers(const Place& place) {
-    const int listing = ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return;
-    DIR* entries = ::fdopendir(listing);
-    if (entries == nullptr) {
-        ::close(listing);
-        return;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        const auto maker = side_files::makerOf(entry->d_name, place.name);
-        if (maker && !isRunning(*maker)) ::unlinkat(place.folder.get(), entry->d_name, 0);
-    }
-    ::closedir(entries);
-}
-
 }  // namespace
 
 Replacement replaceContent(const fs::path& path, std::string_view bytes) {
@@ -254,7 +192,7 @@ Replacement replaceContent(const fs::path& path, std::string_view bytes) {
     }
     Replacement replacement{ReplaceResult::Replaced, {}};
     if (!replaceByRename(*place, old, bytes)) replacement = writeInPlace(*place, bytes);
-    if (replacement.result == ReplaceResult::Replaced) removeLeftovers(*place);
+    if (replacement.result == ReplaceResult::Replaced) removeLeftovers(place->folder.get(), place->name);
     return replacement;
 }
 

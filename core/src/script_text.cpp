@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
+#include "cp932_encode_table.h"
 #include "cp932_tables.h"
 #include "mirunea/exceptions.h"
 #include "mirunea/line_breaks.h"
@@ -82,48 +82,48 @@ LoadedScript requireLoadsBackAs(std::string bytes, std::string_view text) {
     throw Exception(cannotLoadBackMessage(text, characterStart(text, std::min(offset, text.size() - 1))));
 }
 
-// The text offset of each line start and of the end, with the byte offset in the file where it is.
-struct Boundaries {
-    std::vector<std::size_t> text;
-    std::vector<std::size_t> bytes;
-};
-
-Boundaries boundariesOf(const LoadedScript& loaded) {
-    Boundaries boundaries{{0}, {0}};
-    decodeCp932(loaded.bytes, &boundaries.bytes);
-    for (std::size_t at = 0; (at = loaded.text.find('\n', at)) != std::string::npos;) {
-        boundaries.text.push_back(++at);
+// How many bytes of the file the loaded text came from: decoding made each escape, each ASCII and each
+// half-width katakana character of one byte, each line break of CR LF and every other character of two.
+std::size_t fileBytesOf(std::string_view loadedText) {
+    const auto& encodeTable = cp932::encodeTable();
+    std::size_t bytes = 0;
+    for (std::size_t at = 0; at < loadedText.size();) {
+        const auto lead = static_cast<unsigned char>(loadedText[at]);
+        if (lead < 0x80) {
+            bytes += lead == '\n' ? 2 : 1;
+            ++at;
+            continue;
+        }
+        const utf8::Character character = utf8::read(loadedText, at);
+        const char32_t codePoint = character.codePoint;
+        const bool isEscape = codePoint >= firstEscapeCodePoint && codePoint <= firstEscapeCodePoint + 0xFF;
+        bytes += isEscape || (codePoint <= 0xFFFF && encodeTable.formOf[codePoint] <= 0xFF) ? 1 : 2;
+        at += character.length;
     }
-    boundaries.text.push_back(loaded.text.size());
-    boundaries.bytes.push_back(loaded.bytes.size());
-    return boundaries;
+    return bytes;
+}
+
+bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
 // Edited text keeps the loaded bytes of its unchanged beginning and end, so a character the file wrote
-// in two forms keeps both wherever the user did not edit; only the changed lines between are encoded.
+// in two forms keeps both wherever the user did not edit; only the changed middle is encoded.
 std::string encodeEdited(std::string_view text, const LoadedScript& loaded) {
     const std::string_view old = loaded.text;
-    const Boundaries boundaries = boundariesOf(loaded);
-    const auto firstDifference = static_cast<std::size_t>(std::ranges::mismatch(old, text).in1 - old.begin());
-    // The last line start (or the end) at or before the first difference.
-    const std::size_t kept =
-        static_cast<std::size_t>(std::ranges::upper_bound(boundaries.text, firstDifference) -
-                                 boundaries.text.begin()) -
-        1;
-    const std::size_t prefix = boundaries.text[kept];
+    std::size_t prefix = static_cast<std::size_t>(std::ranges::mismatch(old, text).in1 - old.begin());
+    while (prefix > 0 && prefix < old.size() && isContinuationByte(old[prefix])) --prefix;
 
     const std::size_t mostSuffix = std::min(old.size(), text.size()) - prefix;
     const auto sameEnd =
         std::mismatch(old.rbegin(), old.rbegin() + std::ptrdiff_t(mostSuffix), text.rbegin());
-    const std::size_t suffixStart = old.size() - static_cast<std::size_t>(sameEnd.first - old.rbegin());
-    // The first line start (or the end) at or after where the unchanged end begins.
-    const std::size_t keptEnd = static_cast<std::size_t>(
-        std::ranges::lower_bound(boundaries.text, suffixStart) - boundaries.text.begin());
-    const std::size_t suffix = old.size() - boundaries.text[keptEnd];
+    std::size_t suffixStart = old.size() - static_cast<std::size_t>(sameEnd.first - old.rbegin());
+    while (suffixStart < old.size() && isContinuationByte(old[suffixStart])) ++suffixStart;
+    const std::size_t suffix = old.size() - suffixStart;
 
-    std::string bytes = loaded.bytes.substr(0, boundaries.bytes[kept]);
+    std::string bytes = loaded.bytes.substr(0, fileBytesOf(old.substr(0, prefix)));
     bytes += encodeCp932(text.substr(prefix, text.size() - suffix - prefix), loaded.forms);
-    bytes.append(loaded.bytes, boundaries.bytes[keptEnd]);
+    bytes.append(loaded.bytes, loaded.bytes.size() - fileBytesOf(old.substr(suffixStart)));
     return bytes;
 }
 
@@ -150,7 +150,13 @@ LoadedScript scriptToSave(std::string_view text, const LoadedScript* loaded) {
         unchanged.nulOffset.reset();
         return unchanged;
     }
-    return requireLoadsBackAs(encodeEdited(text, *loaded), text);
+    try {
+        return requireLoadsBackAs(encodeEdited(text, *loaded), text);
+    } catch (const Exception&) {
+        // A kept byte form next to the edit can pair with it differently; encoding all of the text in
+        // one form per character still saves it when that loads back.
+        return requireLoadsBackAs(encodeCp932(text, loaded->forms), text);
+    }
 }
 
 }  // namespace mirunea

@@ -294,7 +294,7 @@ TEST_F(FileReplace, FatFileSystemsThatCannotStoreModesAreSavedTwice) {
         "truncate -s 4M '" + image.string() + "' && mkfs.vfat '" + image.string() + "' >/dev/null 2>&1";
     const std::string mount =
         "fusefat -o rw+ '" + image.string() + "' '" + point.string() + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0 || std::system(mount.c_str()) != 0) {
+    if (std::system(make.c_str()) != 0 || std::system(mount.c_str()) != 0 || !isMountPoint(point)) {
         GTEST_SKIP()
             << "cannot make and mount a FAT image through FUSE here (needs mkfs.vfat, fusefat and /dev/fuse)";
     }

@@ -128,7 +128,8 @@ public:
     ~Mount() {
         if (failure_.empty() && std::system(unmountCommand_.c_str()) != 0)
             ADD_FAILURE() << "cannot unmount " << point_;
-        if (!point_.empty()) fs::remove(point_);
+        std::error_code ignored;
+        if (!point_.empty()) fs::remove(point_, ignored);
     }
 
     const std::string& failure() const { return failure_; }
@@ -139,6 +140,14 @@ private:
     std::string point_;
     std::string unmountCommand_;
 };
+
+// A file system was mounted at the folder: it is on another device than the folder holding it.
+inline bool isMountPoint(const fs::path& folder) {
+    struct stat inner {
+    }, outer{};
+    return ::stat(folder.c_str(), &inner) == 0 && ::stat(folder.parent_path().c_str(), &outer) == 0 &&
+           inner.st_dev != outer.st_dev;
+}
 
 inline std::unique_ptr<Mount> mountTmpfs(const std::string& options) {
     const std::string point = makeTemporaryFolder("mirunea-tmpfs");

@@ -94,6 +94,8 @@ TEST(ScriptText, TextTheUserDidNotChangeKeepsBothFormsOfACharacter) {
         {"at the start", "Tab[*]\n" + script.text, "Tab[*]\r\n" + first + "\r\nmiddle\r\n" + last},
         {"in the middle", "纊纊\nchanged\n纊纊", first + "\r\nchanged\r\n" + last},
         {"a line removed", "纊纊\n纊纊", first + "\r\n" + last},
+        {"between the two forms", "纊x纊\nmiddle\n纊纊", "\xED\x40x\xFA\x5C\r\nmiddle\r\n" + last},
+        {"after the last character", script.text + "x", first + "\r\nmiddle\r\n" + last + "x"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(escapedBytes(fileBytesForText(c.text, &script)), escapedBytes(c.bytes)) << c.where;

@@ -4,7 +4,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mirunea {
 
@@ -29,8 +28,7 @@ struct DecodedText {
 // Decodes cp932 bytes whose line breaks are already CR LF (see normalisedLineBreaks). A lead byte
 // directly followed by CR or LF becomes two escape code points, as normalisation kept the pair
 // together; any other byte that does not start a character becomes one escape code point.
-// With lineStarts, also gives the byte offset at which each line after the first starts.
-DecodedText decodeCp932(std::string_view bytes, std::vector<std::size_t>* lineStarts = nullptr);
+DecodedText decodeCp932(std::string_view bytes);
 
 // Encodes editor text: "\n" becomes CR LF, escape code points become their bytes, a character with
 // several forms takes the one in `forms`, else the one Windows writes. Throws Exception naming the
