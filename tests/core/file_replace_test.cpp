@@ -121,6 +121,16 @@ TEST_F(FileReplace, HardLinksSymbolicLinksAndDanglingLinksStayWhatTheyWere) {
               (std::vector<std::string>{"dangling.txt", "link.txt", "other-name.txt", "script.txt", "sub"}));
 }
 
+TEST_F(FileReplace, TheModeOfTheFileIsKept) {
+    const fs::path path = folder / "mode.txt";
+    writeFile(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    saveScript(path, "new");
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(FileReplace, AccessControlListsAndExtendedAttributesAreKept) {
     const fs::path file = folder / "shared.txt";
     writeFile(file, "old");
