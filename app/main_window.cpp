@@ -11,6 +11,7 @@
 #include "find_control.h"
 #include "layout_scaling.h"
 #include "mirunea/palette.h"
+#include "mirunea/readable_path.h"
 #include "mirunea/script_file.h"
 #include "program_icon.h"
 
@@ -155,7 +156,8 @@ void TForm1::Button5Click(wxEvent&) {
 
 void TForm1::TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std::filesystem::path& path) {
     if (!script.nulOffset) return;
-    showWarningBox("ファイル " + path.string() + " はバイト位置 " + std::to_string(*script.nulOffset) +
+    showWarningBox("ファイル " + mirunea::readablePath(path) + " はバイト位置 " +
+                   std::to_string(*script.nulOffset) +
                    " に NUL 文字があるため、その手前までを読み込みました");
 }
 

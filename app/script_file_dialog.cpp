@@ -1,8 +1,8 @@
 #include "script_file_dialog.h"
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 
+#include "file_dialog_choice.h"
 #include "mirunea/default_extension.h"
 
 namespace {
@@ -21,17 +21,15 @@ std::optional<std::filesystem::path> ScriptFileDialog::Choose() {
                                    purpose_ == Purpose::Open ? wxFD_OPEN : wxFD_SAVE);
     }
     // The dialog itself may have wandered off while cancelled; only what was chosen with OK counts.
-    if (!lastPath_.empty()) {
-        dialog_->SetDirectory(wxPathOnly(lastPath_));
-        dialog_->SetFilename(wxFileNameFromPath(lastPath_));
-    }
+    // The filter first: a file it hides cannot be selected.
     dialog_->SetFilterIndex(lastFilterIndex_);
+    if (!lastPath_.empty()) offerPath(*dialog_, lastPath_);
     if (dialog_->ShowModal() != wxID_OK) return std::nullopt;
 
-    const std::filesystem::path chosen(dialog_->GetPath().fn_str().data());
+    const std::filesystem::path chosen = chosenPath(*dialog_);
     const std::filesystem::path path =
         purpose_ == Purpose::Open ? mirunea::pathForOpening(chosen) : mirunea::pathForSaving(chosen);
-    lastPath_ = wxString(path.c_str(), *wxConvFileName);
-    lastFilterIndex_ = dialog_->GetFilterIndex();
+    lastPath_ = path;
+    lastFilterIndex_ = chosenFilterIndex(*dialog_, lastFilterIndex_);
     return path;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <wx/string.h>
-
 #include <filesystem>
 #include <optional>
 
@@ -16,13 +14,14 @@ public:
 
     ScriptFileDialog(wxWindow* parent, Purpose purpose);
 
-    // The chosen full path, or nothing when the user cancelled.
+    // The chosen full path as the file system's bytes, or nothing when the user cancelled. An empty path
+    // means the dialog had no local file for the choice; opening or saving it is refused.
     std::optional<std::filesystem::path> Choose();
 
 private:
     wxWindow* parent_;
     wxFileDialog* dialog_ = nullptr;  // a child of the parent window, which destroys it
     Purpose purpose_;
-    wxString lastPath_;
+    std::filesystem::path lastPath_;
     int lastFilterIndex_ = 0;
 };

@@ -109,6 +109,11 @@ int main() {
         megabytesPerSecond(fileBytes.size(), [&] { return mirunea::encodeCp932(text, noForms).size(); });
     const double save =
         megabytesPerSecond(fileBytes.size(), [&] { return mirunea::scriptToSave(text).bytes.size(); });
+    // A loaded file with a line appended: the unchanged lines keep their bytes, the new one is encoded.
+    const mirunea::LoadedScript loaded = mirunea::scriptFromFileBytes(fileBytes);
+    const std::string appended = loaded.text + "Tab[*]\n";
+    const double saveAppended = megabytesPerSecond(
+        fileBytes.size(), [&] { return mirunea::scriptToSave(appended, &loaded).bytes.size(); });
 
     std::printf("speeds in MB of cp932 bytes per second, best of 15 runs\n");
     report("memcpy", memcpySpeed, "memcpy", memcpySpeed);
@@ -120,4 +125,5 @@ int main() {
     report("iconv UTF-8 -> CP932", iconvEncode, "iconv", iconvEncode);
     report("encodeCp932 (target 2 x)", encode, "iconv", iconvEncode);
     report("save: encode and check it loads back", save, "iconv", iconvEncode);
+    report("save of a loaded file with a line appended", saveAppended, "iconv", iconvEncode);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "mirunea/cp932_codec.h"
+#include "mirunea/exceptions.h"
 #include "mirunea/line_breaks.h"
 #include "mirunea/script_text.h"
 
@@ -33,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(loaded.text == decoded.text, "loading decodes like the codec");
     require(mirunea::scriptToSave(loaded.text, &loaded).bytes == normalised,
             "unchanged text saves the loaded bytes");
+    // Lines the user did not touch keep their bytes, whatever forms they use: here, all of the file's.
+    require(mirunea::scriptToSave("Tab[*]\n" + loaded.text, &loaded).bytes ==
+                "Tab[*]\r\n" + std::string(normalised),
+            "a line put before the loaded text keeps the loaded bytes");
+    try {
+        require(mirunea::scriptToSave(loaded.text + "x", &loaded).bytes == std::string(normalised) + "x",
+                "a character added at the end keeps the loaded bytes");
+    } catch (const mirunea::Exception&) {
+        // Refused: the file ends in a byte that "x" would complete to another character.
+    }
     // A file using two forms of one character can only be reproduced from its loaded bytes.
     if (decoded.forms.mixed) return 0;
 

@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   ibus ibus-mozc mozc-server ibus-gtk3 dbus-x11
+  dosfstools fusefat
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 

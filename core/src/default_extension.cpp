@@ -3,7 +3,8 @@
 namespace mirunea {
 
 std::filesystem::path pathForSaving(const std::filesystem::path& chosen) {
-    if (chosen.has_extension()) return chosen;
+    // No name, no extension: an empty path must not become a file called ".txt".
+    if (chosen.has_extension() || !chosen.has_filename()) return chosen;
     std::filesystem::path withExtension = chosen;
     withExtension += scriptExtension;
     return withExtension;

@@ -13,9 +13,16 @@ TEST(DefaultExtension, SavingAddsTxtOnlyToNamesWithoutAnExtension) {
         const char* chosen;
         const char* saved;
     } cases[] = {
-        {"/tmp/script", "/tmp/script.txt"},           {"/tmp/script.txt", "/tmp/script.txt"},
-        {"/tmp/script.TXT", "/tmp/script.TXT"},       {"/tmp/script.ini", "/tmp/script.ini"},
-        {"/tmp/v1.2/script", "/tmp/v1.2/script.txt"}, {"/tmp/スクリプト", "/tmp/スクリプト.txt"},
+        {"/tmp/script", "/tmp/script.txt"},
+        {"/tmp/script.txt", "/tmp/script.txt"},
+        {"/tmp/script.TXT", "/tmp/script.TXT"},
+        {"/tmp/script.ini", "/tmp/script.ini"},
+        {"/tmp/v1.2/script", "/tmp/v1.2/script.txt"},
+        {"/tmp/スクリプト", "/tmp/スクリプト.txt"},
+        {"/tmp/\x83X\x83N", "/tmp/\x83X\x83N.txt"},
+        // No file name at all is not made into one called ".txt".
+        {"", ""},
+        {"/tmp/", "/tmp/"},
     };
     for (const auto& c : cases) EXPECT_EQ(mirunea::pathForSaving(c.chosen), fs::path(c.saved)) << c.chosen;
 }

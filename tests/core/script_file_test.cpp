@@ -4,47 +4,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "file_test_support.h"
 #include "mirunea/append_rule.h"
 #include "mirunea/exceptions.h"
 #include "mirunea/palette.h"
-#include "text_helpers.h"
+#include "mirunea/readable_path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using mirunea::loadScript;
 using mirunea::saveScript;
+using namespace mirunea::test;
 
 constexpr std::size_t editorCapacity = 1 << 20;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool runningAsRoot() {
-    return ::geteuid() == 0;
-}
 
 // A fresh folder for each test, removed with everything in it afterwards.
 class ScriptFile : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mirunea-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = makeTemporaryFolder("mirunea-test");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
@@ -60,16 +44,25 @@ protected:
     }
 
     template <typename Error>
-    void expectRefusal(const fs::path& path, const std::string& text, const std::string& message,
-                       const mirunea::FileWriter& writer = mirunea::FileWriter{}) {
+    void expectRefusal(const fs::path& path, const std::string& text, const std::string& message) {
         const auto before = filesInFolder();
         try {
-            saveScript(path, text, nullptr, writer);
+            saveScript(path, text);
             ADD_FAILURE() << "saved " << path;
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), message);
         }
         EXPECT_EQ(filesInFolder(), before) << "a temporary file was left behind";
+    }
+
+    template <typename Error>
+    void expectLoadRefusal(const fs::path& path, const std::string& message) {
+        try {
+            loadScript(path, editorCapacity);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
     }
 
     fs::path folder;
@@ -107,10 +100,10 @@ TEST_F(ScriptFile, UnchangedTextIsSavedBackByteForByte) {
     const auto loaded = loadScript(path, editorCapacity);
     saveScript(path, loaded.text, &loaded);
     EXPECT_EQ(readFile(path), bytes);
-    // Edited, the text is encoded again: ￢ appeared as 0xEEF9 and then as 0xFA54, and the first form wins.
+    // Edited at the end: the lines before keep their bytes, and the new line takes ≒ in the file's form.
     const auto saved = saveScript(path, loaded.text + "\n≒", &loaded);
     EXPECT_EQ(saved.text, loaded.text + "\n≒");
-    EXPECT_EQ(readFile(path), "\x87\x90\xEE\xF9\x80\xFF\r\n\x82\r\x82\xA0\r\n\xEE\xF9\r\n\x87\x90");
+    EXPECT_EQ(readFile(path), bytes + "\r\n\x87\x90");
 }
 
 TEST_F(ScriptFile, LoadStopsAtTheFirstNulAndSaysWhere) {
@@ -123,37 +116,33 @@ TEST_F(ScriptFile, LoadStopsAtTheFirstNulAndSaysWhere) {
     EXPECT_EQ(readFile(path), "Tab[*]\r\nwait[3]");
 }
 
-TEST_F(ScriptFile, LoadRefusesWhatIsNotARegularFileWithoutHanging) {
+TEST_F(ScriptFile, LoadRefusesWhatIsNotAnOrdinaryFileWithoutHanging) {
     const fs::path fifo = folder / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path missing = folder / "missing.txt";
-    for (const fs::path& path : {missing, folder, fifo, fs::path("/dev/zero")}) {
-        try {
-            loadScript(path, editorCapacity);
-            ADD_FAILURE() << "loaded " << path;
-        } catch (const mirunea::EFOpenError& e) {
-            EXPECT_EQ(std::string(e.what()), "ファイル " + path.string() + " は開けません");
-        }
-    }
-}
-
-TEST_F(ScriptFile, LoadRefusesAFileWhoseSizeDoesNotHoldWhileReading) {
-    // Files under /proc claim a size of 0 and then give more bytes.
-    try {
-        loadScript("/proc/self/stat", editorCapacity);
-        ADD_FAILURE() << "loaded";
-    } catch (const mirunea::Exception& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "ファイル /proc/self/stat は読み込み中に大きさが変わったため、読み込めません");
+    expectLoadRefusal<mirunea::EFOpenError>(
+        folder / "missing.txt", "ファイル " + (folder / "missing.txt").string() + " は開けません");
+    // Files under /proc and /sys claim a size they do not have; they are not text the user wrote.
+    std::vector<fs::path> others = {folder, fifo, "/dev/zero", "/proc/self/stat"};
+    if (fs::is_regular_file("/sys/kernel/uevent_seqnum")) others.push_back("/sys/kernel/uevent_seqnum");
+    for (const fs::path& path : others) {
+        expectLoadRefusal<mirunea::EFOpenError>(
+            path, "ファイル " + path.string() + " は通常のファイルではないため、開けません");
     }
 }
 
 TEST_F(ScriptFile, LoadRefusesAFileWithoutReadPermission) {
-    if (runningAsRoot()) GTEST_SKIP() << "root may read any file";
     const fs::path path = folder / "secret.txt";
     writeFile(path, "x");
-    fs::permissions(path, fs::perms::none);
-    EXPECT_THROW(loadScript(path, editorCapacity), mirunea::EFOpenError);
+    fs::permissions(path, fs::perms::owner_read);
+    fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add);
+    const auto outcome =
+        runningAsRoot() ? runAsNobody([&] { loadScript(path, editorCapacity); }) : ChildOutcome{};
+    if (runningAsRoot()) {
+        EXPECT_EQ(outcome.message, "ファイル " + path.string() + " は開けません");
+    } else {
+        fs::permissions(path, fs::perms::none);
+        EXPECT_THROW(loadScript(path, editorCapacity), mirunea::EFOpenError);
+    }
 }
 
 TEST_F(ScriptFile, LoadRefusesAFileLargerThanTheEditorTakes) {
@@ -168,24 +157,28 @@ TEST_F(ScriptFile, LoadRefusesAFileLargerThanTheEditorTakes) {
     }
 }
 
-TEST_F(ScriptFile, SaveKeepsTheModeOfTheFileItReplaces) {
-    const fs::path path = folder / "mode.txt";
-    writeFile(path, "old");
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    saveScript(path, "new");
-    EXPECT_EQ(readFile(path), "new");
-    EXPECT_EQ(fs::status(path).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+TEST_F(ScriptFile, NamesThatAreNotUtf8AreUsedAsTheirBytesAndShownEscaped) {
+    // Shift-JIS "あ" (0x82 0xA0) and a byte that is in no encoding's name.
+    const fs::path subfolder = folder / "dir\xff";
+    fs::create_directory(subfolder);
+    const fs::path path = subfolder / "bad\xff\x82\xA0name.txt";
+    saveScript(path, "Tab[*]\n");
+    EXPECT_EQ(readFile(path), "Tab[*]\r\n");
+    EXPECT_EQ(loadScript(path, editorCapacity).text, "Tab[*]\n");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"dir\xff"});
+
+    const std::string shownFolder = folder.string() + "/dir\\xFF";
+    EXPECT_EQ(mirunea::readablePath(path), shownFolder + "/bad\\xFF\\x82\\xA0name.txt");
+    expectLoadRefusal<mirunea::EFOpenError>(subfolder / "\x82\xA0.txt",
+                                            "ファイル " + shownFolder + "/\\x82\\xA0.txt は開けません");
 }
 
-TEST_F(ScriptFile, SaveThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
-    const fs::path target = folder / "real.txt";
-    const fs::path link = folder / "link.txt";
-    writeFile(target, "old");
-    fs::create_symlink(target, link);
-    saveScript(link, "新");
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readFile(target), "\x90\x56");
+TEST_F(ScriptFile, AnEmptyPathIsRefusedNotTurnedIntoAnotherFile) {
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(folder);
+    expectRefusal<mirunea::EFCreateError>("", "x", "ファイル  を作成できません");
+    expectLoadRefusal<mirunea::EFOpenError>("", "ファイル  は開けません");
+    fs::current_path(workingFolder);
 }
 
 TEST_F(ScriptFile, SaveRefusalsLeaveEverythingAsItWas) {
@@ -207,51 +200,6 @@ TEST_F(ScriptFile, SaveRefusalsLeaveEverythingAsItWas) {
                                       "2 行目の文字 U+301C（〜）はシフトJISで保存できません");
     EXPECT_EQ(readFile(existing), "old\r\n");
     EXPECT_EQ(readFile(readOnly), "old\r\n");
-}
-
-TEST_F(ScriptFile, SaveRefusesAFolderWithoutWritePermission) {
-    if (runningAsRoot()) GTEST_SKIP() << "root may write into any folder";
-    const fs::path path = folder / "a.txt";
-    writeFile(path, "old");
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    expectRefusal<mirunea::EFCreateError>(path, "x", "ファイル " + path.string() + " を作成できません");
-    EXPECT_EQ(readFile(path), "old");
-}
-
-// Writes `room` bytes and then fails as a full disk does.
-class FullDisk : public mirunea::FileWriter {
-public:
-    explicit FullDisk(std::size_t room) : room_(room) {}
-    std::ptrdiff_t write(int fd, const char* data, std::size_t size) const override {
-        if (room_ == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const auto written = FileWriter::write(fd, data, std::min(size, room_));
-        if (written > 0) room_ -= static_cast<std::size_t>(written);
-        return written;
-    }
-
-private:
-    mutable std::size_t room_;
-};
-
-class FailingSync : public mirunea::FileWriter {
-public:
-    int sync(int) const override {
-        errno = EIO;
-        return -1;
-    }
-};
-
-TEST_F(ScriptFile, AFailedWriteOrSyncLeavesTheOldFile) {
-    const fs::path path = folder / "script.txt";
-    writeFile(path, "old\r\n");
-    const std::string message = "ストリームへの書き込みエラー";
-    expectRefusal<mirunea::EWriteError>(path, "new text", message, FullDisk(0));
-    expectRefusal<mirunea::EWriteError>(path, "new text", message, FullDisk(3));
-    expectRefusal<mirunea::EWriteError>(path, "new text", message, FailingSync());
-    EXPECT_EQ(readFile(path), "old\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "file_chooser_driver.h"
 
 #include <gtk/gtk.h>
+#include <wx/uiaction.h>
 
 #include "shown_gtk_window.h"
 
@@ -39,8 +40,23 @@ void FileChooserDriver::Tick(wxTimerEvent&) {
         }
         if (answer_.file) gtk_file_chooser_set_filename(chooser, answer_.file->c_str());
         if (answer_.folder) gtk_file_chooser_set_current_folder(chooser, answer_.folder->c_str());
+        if (answer_.typeOnKeyboard) {
+            // Without a window manager nobody hands the dialog the keyboard; a window manager would.
+            gdk_window_focus(gtk_widget_get_window(dialog), GDK_CURRENT_TIME);
+            step_ = Step::Typing;
+            return;
+        }
         if (!answer_.typedName.empty()) gtk_file_chooser_set_current_name(chooser, answer_.typedName.c_str());
         step_ = Step::Accepting;
+        return;
+    }
+    if (step_ == Step::Typing) {
+        if (!typed_) {
+            wxUIActionSimulator().Text(answer_.typedName.c_str());
+            typed_ = true;
+        } else if (taken(gtk_file_chooser_get_current_name(chooser)) == answer_.typedName) {
+            step_ = Step::Accepting;  // once the name box shows every key pressed
+        }
         return;
     }
     if (step_ == Step::Accepting) {

@@ -15,6 +15,8 @@ public:
         std::optional<std::filesystem::path> file;    // an existing file to select, for opening
         std::optional<std::filesystem::path> folder;  // with `typedName`, for saving
         std::string typedName;
+        // Types `typedName` into the name box with real key presses, as a person does.
+        bool typeOnKeyboard = false;
         std::optional<int> filterIndex;
         bool accept = true;
         // Runs after the dialog has taken the answer in, just before it is accepted.
@@ -34,11 +36,12 @@ public:
     const Offer& offered() const { return offer_; }
 
 private:
-    enum class Step { WaitingForDialog, Accepting, Done };
+    enum class Step { WaitingForDialog, Typing, Accepting, Done };
     void Tick(wxTimerEvent& event);
 
     Answer answer_;
     Offer offer_;
     Step step_ = Step::WaitingForDialog;
+    bool typed_ = false;
     wxTimer timer_;
 };

@@ -196,6 +196,41 @@ TEST_F(ScriptFilesTest, FailuresAreReportedAndChangeNothing) {
     for (const auto& box : recorder.messageBoxes) EXPECT_TRUE(box.style & wxICON_ERROR) << box.message;
 }
 
+// Names from Windows archives and old disks are Shift-JIS bytes, which are not UTF-8.
+TEST_F(ScriptFilesTest, FoldersAndFilesNamedInOtherEncodingsAreSavedAndLoadedThere) {
+    const fs::path oddFolder = folder / "dir\xff";
+    fs::create_directory(oddFolder);
+    memo().ChangeValue("Tab[*]\n");
+    FileChooserDriver::Answer typed = saveAs("ok");
+    typed.folder = oddFolder;
+    typed.typeOnKeyboard = true;
+    save(typed);
+    EXPECT_EQ(readBytes(oddFolder / "ok.txt"), "Tab[*]\r\n");
+    EXPECT_FALSE(fs::exists(".txt")) << "saved in the working folder";
+    const auto offer = save(saveAs("again.txt"));
+    EXPECT_EQ(offer.folder, oddFolder.string());
+
+    const fs::path oddFile = folder / "bad\xff\x82\xA0name.txt";
+    writeBytes(oddFile, "wait[3]\r\n");
+    // The text files' filter hides the name (the dialog shows it as not ending in ".txt") and drops
+    // itself to show the selection.
+    load(open(oddFile));
+    EXPECT_EQ(memo().GetValue(), "wait[3]\n");
+    FileChooserDriver::Answer allFiles = open(oddFile);
+    allFiles.filterIndex = 1;
+    load(allFiles);
+    EXPECT_EQ(load(open(oddFile)).filename, oddFile.string());
+
+    // The name is shown with the bytes that are not UTF-8 escaped, not as an empty or other path.
+    DialogRecorder recorder;
+    FileChooserDriver::Answer vanishing = open(oddFile);
+    vanishing.beforeAccepting = [&] { fs::remove(oddFile); };
+    load(vanishing);
+    ASSERT_EQ(recorder.messageBoxes.size(), 1u);
+    EXPECT_EQ(recorder.messageBoxes[0].message,
+              "ファイル " + folder.string() + "/bad\\xFF\\x82\\xA0name.txt は開けません.");
+}
+
 TEST_F(ScriptFilesTest, NulEndsWhatIsLoadedAndTheUserIsTold) {
     writeBytes(folder / "nul.txt", std::string("abc\0def", 7));
     DialogRecorder recorder;
