@@ -57,7 +57,7 @@ void PageLoader::OnAnswer(GObject* view, GAsyncResult* result, gpointer self) {
     if (cancelled) return;
     // Any answer, an error too, shows that the process is handling messages.
     auto* loader = static_cast<PageLoader*>(self);
-    g_source_remove(loader->answerDeadline_);
+    if (loader->answerDeadline_ != 0) g_source_remove(loader->answerDeadline_);
     loader->answerDeadline_ = 0;
     loader->LoadWaitingAddress();
 }

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  libgl1-mesa-dri  # only recommended by the engine, but its tests draw with WebGL
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 
