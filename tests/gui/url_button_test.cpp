@@ -23,11 +23,14 @@ TEST_F(UrlButtonTest, EveryLoadOfACacheablePageIsAFullRequest) {
 
     for (size_t load = 1; load <= 2; ++load) {
         loadTyped(server.url("/page"));
-        ASSERT_TRUE(
-            waitFor([&] { return server.requestsFor("/script.js").size() == load && !isLoading(view()); },
-                    pageTimeout))
-            << "load " << load;
-        EXPECT_EQ(title(), "Cached page, script ran");
+        // The engine may report the title a script set after it has reported the end of the load.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return server.requestsFor("/script.js").size() == load && !isLoading(view()) &&
+                       title() == "Cached page, script ran";
+            },
+            pageTimeout))
+            << "load " << load << ", title " << title();
     }
 
     ASSERT_EQ(server.requestsFor("/page").size(), 2u);
