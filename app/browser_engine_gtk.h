@@ -2,8 +2,12 @@
 
 #include <webkit2/webkit2.h>
 
+#include <optional>
+
 #include "browser_engine.h"
+#include "engine_scratch_folder.h"
 
 struct BrowserEngine::Native {
+    std::optional<EngineScratchFolder> scratch;
     WebKitWebContext* context = nullptr;
 };

@@ -18,3 +18,9 @@ private:
     int trialProcess_ = -1;
     bool sandboxCanStart_ = false;
 };
+
+// The engine records each sandboxed web process it starts under the user's runtime folder
+// (".flatpak/webkit-<program's pid>-<n>/bwrapinfo.json", for the desktop portal) and never removes the
+// records. Removes this program's; for when its web processes have been ended (only web processes are
+// started in the sandbox).
+void removeSandboxRecordsOfThisProgram();

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth
   ibus ibus-mozc mozc-server ibus-gtk3 dbus-x11
   dosfstools fusefat
+  libgl1-mesa-dri  # only recommended by the engine, but its tests draw with WebGL
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 

@@ -74,11 +74,28 @@ bool isHostLike(std::string_view typed) {
     return labels >= 2 || (labels == 1 && hasPort);
 }
 
+std::string percentEncodeNonAscii(std::string_view text) {
+    constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (char c : text) {
+        if (!isNonAscii(c)) {
+            encoded += c;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        encoded += '%';
+        encoded += hexDigits[byte >> 4];
+        encoded += hexDigits[byte & 0x0f];
+    }
+    return encoded;
+}
+
 }  // namespace
 
 std::string addressToLoad(std::string_view typed) {
-    if (isHostLike(typed)) return "http://" + std::string(typed);
-    return std::string(typed);
+    const std::string encoded = percentEncodeNonAscii(typed);
+    return isHostLike(typed) ? "http://" + encoded : encoded;
 }
 
 }  // namespace mirunea

@@ -21,20 +21,6 @@ std::string pageWithButton(const std::string& title, const std::string& element)
            "</title><style>#target{position:fixed;left:0;top:0;width:100%;height:100%}</style>" + element;
 }
 
-// Windows a user would see on the desktop; hidden helper windows and tooltips do not count.
-int countShownWindows() {
-    GList* toplevels = gtk_window_list_toplevels();
-    int count = 0;
-    for (GList* item = toplevels; item != nullptr; item = item->next) {
-        GtkWindow* window = GTK_WINDOW(item->data);
-        if (gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL &&
-            gtk_widget_get_visible(GTK_WIDGET(window)))
-            ++count;
-    }
-    g_list_free(toplevels);
-    return count;
-}
-
 TEST_F(BrowserHardeningTest, PopUpsOpenNoWindowAndReachNoServer) {
     server.serve("/by-script", {"text/html", pageWithButton("script", R"(<button id="target" onclick="
         const opened = window.open('/opened-by-script');

@@ -97,3 +97,17 @@ void clickInPage(WebKitWebView* view, int x, int y) {
         gdk_event_free(event);
     }
 }
+
+// Windows a user would see on the desktop; hidden helper windows and tooltips do not count.
+int countShownWindows() {
+    GList* toplevels = gtk_window_list_toplevels();
+    int count = 0;
+    for (GList* item = toplevels; item != nullptr; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL &&
+            gtk_widget_get_visible(GTK_WIDGET(window)))
+            ++count;
+    }
+    g_list_free(toplevels);
+    return count;
+}

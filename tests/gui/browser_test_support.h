@@ -37,3 +37,6 @@ std::vector<pid_t> webProcessesOfThisProgram();
 // A left click at the point of the pane's page, delivered as the pointer would deliver it, so that
 // the page sees a user gesture.
 void clickInPage(WebKitWebView* view, int x, int y);
+
+// Windows a user would see on the desktop; hidden helper windows and tooltips do not count.
+int countShownWindows();

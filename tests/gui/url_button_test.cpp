@@ -23,11 +23,14 @@ TEST_F(UrlButtonTest, EveryLoadOfACacheablePageIsAFullRequest) {
 
     for (size_t load = 1; load <= 2; ++load) {
         loadTyped(server.url("/page"));
-        ASSERT_TRUE(
-            waitFor([&] { return server.requestsFor("/script.js").size() == load && !isLoading(view()); },
-                    pageTimeout))
-            << "load " << load;
-        EXPECT_EQ(title(), "Cached page, script ran");
+        // The engine may report the title a script set after it has reported the end of the load.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return server.requestsFor("/script.js").size() == load && !isLoading(view()) &&
+                       title() == "Cached page, script ran";
+            },
+            pageTimeout))
+            << "load " << load << ", title " << title();
     }
 
     ASSERT_EQ(server.requestsFor("/page").size(), 2u);
@@ -61,6 +64,50 @@ TEST_F(UrlButtonTest, TheTypedAddressReachesTheServerUnchanged) {
         EXPECT_EQ(server.requests().back().target, typed.target);
         EXPECT_EQ(address().GetValue().utf8_string(), typed.typed);
     }
+}
+
+TEST_F(UrlButtonTest, JapaneseAddressesLeaveAsUtf8) {
+    struct Case {
+        std::string typed, target;
+    };
+    const std::vector<Case> cases = {
+        {server.url("/日本語.html"), "/%E6%97%A5%E6%9C%AC%E8%AA%9E.html"},
+        {server.url("/検索?q=é&言葉=ｶﾅ"),
+         "/%E6%A4%9C%E7%B4%A2?q=%C3%A9&%E8%A8%80%E8%91%89=%EF%BD%B6%EF%BE%85"},
+    };
+    for (const Case& typed : cases) {
+        const size_t before = server.requests().size();
+        loadTyped(typed.typed);
+        ASSERT_TRUE(waitFor([&] { return server.requests().size() > before; }, pageTimeout)) << typed.typed;
+        EXPECT_EQ(server.requests().back().target, typed.target);
+        EXPECT_EQ(address().GetValue().utf8_string(), typed.typed);
+    }
+}
+
+// A Japanese host name goes out in its IDN form. The navigation is stopped before it leaves the machine.
+TEST_F(UrlButtonTest, JapaneseHostNamesBecomeTheirIdnForm) {
+    server.serve("/first", {"text/html", "<title>first</title>"});
+    loadTyped(server.url("/first"));
+    ASSERT_TRUE(waitForTitle("first"));
+    std::string navigatedTo;
+    const gulong handler = g_signal_connect(
+        view(), "decide-policy",
+        G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                       gpointer seen) {
+            if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return gboolean{FALSE};
+            WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+                WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            *static_cast<std::string*>(seen) =
+                webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+            webkit_policy_decision_ignore(decision);
+            return gboolean{TRUE};
+        }),
+        &navigatedTo);
+
+    loadTyped("例え.jp/パス");
+    EXPECT_TRUE(waitFor([&] { return !navigatedTo.empty(); }, pageTimeout));
+    EXPECT_EQ(navigatedTo, "http://xn--r8jz45g.jp/%E3%83%91%E3%82%B9");
+    g_signal_handler_disconnect(view(), handler);
 }
 
 TEST_F(UrlButtonTest, LoadsInTheBackgroundIntoTheWholePane) {

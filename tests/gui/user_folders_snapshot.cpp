@@ -16,11 +16,6 @@ bool isInside(const fs::path& path, const std::string& folder) {
     return !folder.empty() && path.string().rfind(folder, 0) == 0;
 }
 
-bool isLeftOut(const fs::path& path, const std::string& runtime) {
-    const std::string name = path.filename().string();
-    return isInside(path, runtime) || name == "mesa_shader_cache" || name == "gstreamer-1.0";
-}
-
 }  // namespace
 
 UserFoldersSnapshot snapshotUserFolders() {
@@ -35,7 +30,7 @@ UserFoldersSnapshot snapshotUserFolders() {
                  folder, fs::directory_options::skip_permission_denied, error);
              entry != fs::recursive_directory_iterator(); entry.increment(error)) {
             if (error) break;
-            if (isLeftOut(entry->path(), runtime)) {
+            if (isInside(entry->path(), runtime)) {
                 if (entry->is_directory(error)) entry.disable_recursion_pending();
                 continue;
             }

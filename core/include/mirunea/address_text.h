@@ -18,6 +18,11 @@ namespace mirunea {
 // So "example.com", "localhost:8080/p" and "127.0.0.1:8080/p" load as http://…, while "about:blank",
 // "file:///x", a lone word such as "intranet", an empty text and a text with spaces go to the engine
 // as typed, which then loads them or shows its own error page.
+//
+// Non-ASCII characters leave as their UTF-8 bytes percent-encoded ("/日本語" as "/%E6%97%A5…"): the
+// engine takes a request's address as Latin-1 and would otherwise send each byte as a character of its
+// own, while it decodes an encoded host into its IDN form ("例え.jp" becomes "xn--r8jz45g.jp"). Nothing
+// else is encoded, so spaces and every ASCII character stay as typed.
 std::string addressToLoad(std::string_view typed);
 
 }  // namespace mirunea

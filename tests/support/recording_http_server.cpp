@@ -127,6 +127,7 @@ void RecordingHttpServer::acceptConnections() {
 void RecordingHttpServer::answer(int connection) {
     Request request;
     if (!readRequest(connection, request).empty()) {
+        request.received = std::chrono::steady_clock::now();
         std::string response;
         {
             std::lock_guard lock(mutex_);

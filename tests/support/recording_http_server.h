@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -17,6 +18,7 @@ public:
         std::string method;
         std::string target;                          // as on the request line, query included
         std::map<std::string, std::string> headers;  // names in lower case
+        std::chrono::steady_clock::time_point received;
         bool has(const std::string& header) const { return headers.count(header) != 0; }
     };
 
