@@ -2,7 +2,8 @@
 
 class wxWindow;
 
-// Lets push buttons and edit boxes render unclipped at the small heights of the layouts.
+// Lets push buttons and edit boxes render unclipped at the small sizes of the layouts, and draws the menus
+// in the window font.
 void useCompactControls();
 
 // Keeps a scrolling control's scroll bars on screen instead of overlaying them only while scrolling.
