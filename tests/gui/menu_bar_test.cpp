@@ -44,7 +44,9 @@ public:
 private:
     void Tick(wxTimerEvent&) {
         GtkWidget* chooser = shownGtkWindow(GTK_TYPE_FILE_CHOOSER_DIALOG);
-        if (chooser == nullptr || !gtk_window_is_active(GTK_WINDOW(chooser))) return;
+        if (chooser == nullptr) return;
+        // A window manager activates the dialog; without one the keys go where the pointer is.
+        if (!gtk_window_is_active(GTK_WINDOW(chooser)) && ++inactiveTicks_ < 5) return;
         timer_.Stop();
         answered_ = true;
         wxUIActionSimulator keys;
@@ -58,6 +60,7 @@ private:
     }
 
     fs::path path_;
+    int inactiveTicks_ = 0;
     bool answered_ = false;
     wxTimer timer_;
 };

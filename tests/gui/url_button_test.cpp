@@ -27,6 +27,8 @@ TEST_F(UrlButtonTest, EveryLoadOfACacheablePageIsAFullRequest) {
             waitFor([&] { return server.requestsFor("/script.js").size() == load && !isLoading(view()); },
                     pageTimeout))
             << "load " << load;
+        // The title the script sets reaches the view a moment after the load has ended.
+        waitFor([&] { return title() == "Cached page, script ran"; }, pageTimeout);
         EXPECT_EQ(title(), "Cached page, script ran");
     }
 
