@@ -83,6 +83,9 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
 TEST(Program, IgnoresItsArgumentsAndEndsWithCodeZeroWhenTheWindowIsClosed) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs a display";
+    // Windows of other programs (the window manager's among them) may vanish while the tree is walked;
+    // asking about one then is no error of this test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     // Each of these would change what GTK does, or stop the program, if it reached the toolkit.
     std::vector<std::string> arguments = {MIRUNEA_PROGRAM, "--display=:12345", "--help", "--gtk-module=none",
