@@ -9,9 +9,11 @@
 
 #include "about_box_native.h"
 #include "bevel.h"
+#include "edit_box_keys.h"
 #include "find_control.h"
 #include "layout_scaling.h"
 #include "program_icon.h"
+#include "window_frame.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -40,6 +42,7 @@ wxRect screenOfMainWindow() {
 TAboutBox::TAboutBox() {
     wxXmlResource::Get()->LoadDialog(this, nullptr, "AboutBox");
     SetIcon(programIcon());
+    scaleLayoutToDisplay(*this);
     OKButton = findControl<wxButton>(this, "OKButton");
     BitBtn1 = findControl<wxButton>(this, "BitBtn1");
     BitBtn1->SetBitmapDisabled(wxXmlResource::Get()->LoadBitmap("BitBtn1Disabled"));
@@ -50,7 +53,11 @@ TAboutBox::TAboutBox() {
     for (const char* edit : {"Edit1", "Edit2"}) showFlat(*findControl<wxTextCtrl>(Panel2, edit));
     for (const char* memo : {"Memo1", "Memo2"}) {
         useCharacterHeightLines(*findControl<wxTextCtrl>(Panel2, memo));
+        // Enter closes the box from the buttons and the one-line fields only.
+        keepEnterKey(*findControl<wxTextCtrl>(Panel2, memo));
     }
+    for (const char* edit : {"Edit1", "Edit2", "Memo1", "Memo2"})
+        keepArrowKeys(*findControl<wxWindow>(Panel2, edit));
     stretchToControl(*findControl<wxStaticBitmap>(Panel2, "Image1"));
     fitLabelsToCaptions(*Panel2);
     // Edit2 is stacked above Edit1, so it follows it in the layout, yet it is tabbed to first.
@@ -71,8 +78,10 @@ int TAboutBox::ShowModal() {
     if (placed_) {
         Move(lastPosition_);
     } else {
+        // The outer window is centred; before its first showing only the window manager knows its frame.
         const wxRect screen = screenOfMainWindow();
-        Move(screen.GetPosition() + (screen.GetSize() - GetSize()) / 2);
+        const wxSize outerSize = GetClientSize() + frameAround(*this);
+        Move(screen.GetPosition() + (screen.GetSize() - outerSize) / 2);
         placed_ = true;
     }
     const int result = wxDialog::ShowModal();

@@ -11,6 +11,7 @@
 #include "error_box.h"
 #include "font_substitution.h"
 #include "main_window.h"
+#include "toolkit_language.h"
 
 void InitLayoutResources();
 
@@ -23,6 +24,7 @@ bool Application::OnInit() {
 
 bool Application::PrepareToolkit() {
     try {
+        followUserLanguageInToolkitStrings();
         substituteWindowsFonts();
         useCompactControls();
         wxImage::AddHandler(new wxPNGHandler);  // the compiled-in pictures

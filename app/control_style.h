@@ -2,5 +2,6 @@
 
 class wxWindow;
 
-// Lets push buttons and edit boxes render unclipped at the small heights of the layouts.
+// Lets push buttons and edit boxes render unclipped at the small sizes of the layouts, and draws the menus
+// in the window font.
 void useCompactControls();

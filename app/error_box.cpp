@@ -1,10 +1,10 @@
 #include "error_box.h"
 
-#include <wx/msgdlg.h>
 #include <wx/window.h>
 
 #include <exception>
 
+#include "message_box.h"
 #include "mirunea/error_text.h"
 #include "mirunea/exceptions.h"
 
@@ -17,14 +17,13 @@ wxString fromUtf8(std::string_view text) {
 }  // namespace
 
 void showErrorBox(std::string_view message) {
-    // No parent: the box belongs to the program, and being modal it blocks every window of it.
-    wxMessageDialog box(nullptr, fromUtf8(mirunea::errorBoxText(message)), fromUtf8(applicationTitle),
-                        wxOK | wxICON_ERROR);
+    // Being modal, it blocks every window of the program while it is up.
+    ProgramMessageBox box(fromUtf8(applicationTitle), fromUtf8(mirunea::errorBoxText(message)), wxICON_ERROR);
     box.ShowModal();
 }
 
 void showWarningBox(std::string_view message) {
-    wxMessageDialog box(nullptr, fromUtf8(message), fromUtf8(applicationTitle), wxOK | wxICON_WARNING);
+    ProgramMessageBox box(fromUtf8(applicationTitle), fromUtf8(message), wxICON_WARNING);
     box.ShowModal();
 }
 

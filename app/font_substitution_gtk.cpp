@@ -47,15 +47,19 @@ std::string fileOfFamily(FcConfig* config, const char* family) {
     return file;
 }
 
-// Adds the stand-in's font file once more as an application font whose first family name is the
-// Windows name, so the name is a real, listed family for fontconfig, Pango and wxWidgets alike.
+// Adds the stand-in's font file once more as an application font whose only family name is the Windows
+// name, so the name is a real, listed family for fontconfig, Pango and wxWidgets alike. Only name: font
+// lists put the name of the user's language first, and a Japanese user would otherwise get the stand-in's
+// own Japanese name.
 void registerUnderWindowsName(FcConfig* config, const StandIn& standIn) {
     const std::string file = fileOfFamily(config, standIn.standInFamily);
     if (file.empty()) return;
-    const std::string renameRule = std::string(R"(<?xml version="1.0"?><fontconfig><match target="scan">)") +
-                                   R"(<test name="file"><string>)" + file + "</string></test>" +
-                                   R"(<edit name="family" mode="prepend_first"><string>)" +
-                                   standIn.windowsFamily + "</string></edit></match></fontconfig>";
+    const std::string renameRule =
+        std::string(R"(<?xml version="1.0"?><fontconfig><match target="scan">)") +
+        R"(<test name="file"><string>)" + file + "</string></test>" +
+        R"(<edit name="family" mode="assign_replace"><string>)" + standIn.windowsFamily + "</string></edit>" +
+        R"(<edit name="familylang" mode="assign_replace"><string>ja</string></edit>)" +
+        "</match></fontconfig>";
     FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(renameRule.c_str()), FcTrue);
     FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
 }

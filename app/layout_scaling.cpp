@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "rendered_font.h"
+
 namespace {
 
 constexpr int designedTextHeight = 12;
@@ -14,31 +16,26 @@ int scaled(int value, int measured) {
     return static_cast<int>(std::lround(static_cast<double>(value) * measured / designedTextHeight));
 }
 
-}  // namespace
-
-int measuredTextHeight(const wxWindow& window) {
-    // The character (em) height, as the Windows fonts' cell height is: a stand-in font's line box can be a
-    // pixel taller only because its ascent and descent are rounded separately.
-    const double pointsToPixels = wxGetDisplayPPI().y / 72.0;
-    return static_cast<int>(std::lround(window.GetFont().GetFractionalPointSize() * pointsToPixels));
-}
-
-void scaleLayoutToDisplay(wxWindow& window) {
-    // Fonts are given in points, so the toolkit has already scaled them to the display's pixels per inch.
-    const int measured = measuredTextHeight(window);
-    if (measured == designedTextHeight) return;
-    for (wxWindow* child : window.GetChildren()) {
+void scaleControls(wxWindow& parent, int measured) {
+    for (wxWindow* child : parent.GetChildren()) {
         const wxRect rect = child->GetRect();
         child->SetSize(scaled(rect.x, measured), scaled(rect.y, measured), scaled(rect.width, measured),
                        scaled(rect.height, measured));
-        if (child->GetFont() != window.GetFont()) {
-            wxFont font = child->GetFont();
-            font.SetFractionalPointSize(font.GetFractionalPointSize() * measured / designedTextHeight);
-            child->SetFont(font);
-        }
+        scaleControls(*child, measured);
     }
-    const wxSize size = window.GetSize();
-    window.SetSize(scaled(size.x, measured), scaled(size.y, measured));
+}
+
+}  // namespace
+
+void scaleLayoutToDisplay(wxWindow& window) {
+    // The character height, as a Windows font's cell height is: the stand-in fonts' line box is a pixel
+    // taller than their characters only because ascent and descent are rounded separately.
+    const int measured = static_cast<int>(std::lround(renderedCharacterHeight(window)));
+    if (measured == designedTextHeight || measured <= 0) return;
+    // Fonts are given in points, so the toolkit has already scaled every font, the controls' own ones too.
+    scaleControls(window, measured);
+    const wxSize size = window.GetClientSize();
+    window.SetClientSize(scaled(size.x, measured), scaled(size.y, measured));
 }
 
 void fitLabelsToCaptions(wxWindow& window) {

@@ -7,9 +7,11 @@
 #include "about_box.h"
 #include "browser_focus.h"
 #include "browser_pane.h"
+#include "edit_box_keys.h"
 #include "error_box.h"
 #include "find_control.h"
 #include "layout_scaling.h"
+#include "menu_drop_down.h"
 #include "mirunea/palette.h"
 #include "mirunea/readable_path.h"
 #include "mirunea/script_file.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr size_t fileMenuPosition = 0;
 
 wxDEFINE_EVENT(EVT_FORM_CREATE, wxCommandEvent);
+wxDEFINE_EVENT(EVT_FILE_MENU_CLICK, wxCommandEvent);
 
 }  // namespace
 
@@ -59,6 +62,7 @@ void TForm1::BindEvents(wxWindow& clientArea) {
     Bind(wxEVT_BUTTON, &TForm1::Button4Click, this, XRCID("Button4"));
     Bind(wxEVT_BUTTON, &TForm1::Button5Click, this, XRCID("Button5"));
     Bind(wxEVT_MENU_OPEN, &TForm1::RaiseMenuClick, this);
+    Bind(EVT_FILE_MENU_CLICK, &TForm1::Button5Click, this);
     Bind(wxEVT_BUTTON, &TForm1::Button6Click, this, XRCID("Button6"));
     Bind(wxEVT_BUTTON, &TForm1::Button7Click, this, XRCID("Button7"));
     Bind(wxEVT_BUTTON, &TForm1::Button8Click, this, XRCID("Button8"));
@@ -75,7 +79,9 @@ void TForm1::BindEvents(wxWindow& clientArea) {
     for (wxWindow* child : clientArea.GetChildren()) {
         if (dynamic_cast<wxButton*>(child) != nullptr)
             child->Bind(wxEVT_KEY_DOWN, &TForm1::MoveFocusWithArrowKeys, this);
+        if (dynamic_cast<wxTextCtrl*>(child) != nullptr) keepArrowKeys(*child);
     }
+    keepArrowKeys(*browserPane_);
 }
 
 void TForm1::FormCreate(wxCommandEvent&) {
@@ -162,8 +168,23 @@ void TForm1::TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std
 }
 
 void TForm1::RaiseMenuClick(wxMenuEvent& event) {
-    // Opening the File menu's drop-down is that menu's click: it runs the load command first.
-    if (event.GetMenu() == GetMenuBar()->GetMenu(fileMenuPosition)) Button5Click(event);
+    // Opening the File menu's drop-down is that menu's click: it runs the load command first. A modal
+    // dialog run from inside the opening drop-down leaves the toolkit's menu code with a stale state, so
+    // the load runs once the opening is over.
+    if (event.GetMenu() == GetMenuBar()->GetMenu(fileMenuPosition) && !reopeningFileMenu_) {
+        CallAfter(&TForm1::LoadFromFileMenu);
+    }
+}
+
+void TForm1::LoadFromFileMenu() {
+    wxMenu& fileMenu = *GetMenuBar()->GetMenu(fileMenuPosition);
+    closeDropDowns(fileMenu);
+    // Dispatched as an event, so that an error reaches the error box and the drop-down still opens.
+    wxCommandEvent click(EVT_FILE_MENU_CLICK);
+    ProcessWindowEvent(click);
+    reopeningFileMenu_ = true;
+    openDropDown(fileMenu);
+    reopeningFileMenu_ = false;
 }
 
 void TForm1::About1Click(wxCommandEvent&) {

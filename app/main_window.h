@@ -46,6 +46,7 @@ private:
     void AppendPaletteLine(std::string_view control);
     void MoveFocusWithArrowKeys(wxKeyEvent& event);
     void RaiseMenuClick(wxMenuEvent& event);
+    void LoadFromFileMenu();
     void TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std::filesystem::path& path);
 
     BrowserPane* browserPane_;
@@ -56,6 +57,8 @@ private:
     std::unique_ptr<ScriptFileDialog> OpenDialog1;
     // The bytes and byte forms of the script last loaded or saved, so that saving reproduces them.
     std::optional<mirunea::LoadedScript> lastFileContent_;
+    // Set while the File drop-down is opened again after its load, which must not load once more.
+    bool reopeningFileMenu_ = false;
 };
 
 // The main window, once start-up has created it.

@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libwxgtk3.2-dev wx-common libwebkit2gtk-4.1-dev libfontconfig-dev libx11-dev
+  libwxgtk3.2-dev wx-common wx3.2-i18n libwebkit2gtk-4.1-dev libfontconfig-dev libx11-dev
   libgtest-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth x11-utils openbox locales
   ibus ibus-mozc mozc-server ibus-gtk3 dbus-x11
   dosfstools fusefat
   libgl1-mesa-dri  # only recommended by the engine, but its tests draw with WebGL
@@ -20,10 +20,16 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo_if_needed=()
 [ "$(id -u)" -ne 0 ] && sudo_if_needed=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo_if_needed[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_if_needed[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_if_needed[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_if_needed[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The GUI tests also run in the locale of the program's users.
+if ! locale -a | grep -qix 'ja_JP.utf8'; then
+  echo "Generating the ja_JP.UTF-8 locale"
+  "${sudo_if_needed[@]}" localedef -i ja_JP -c -f UTF-8 -A /usr/share/locale/locale.alias ja_JP.UTF-8
+fi

@@ -76,7 +76,7 @@ struct Placement {
 
 const char* const notice[] = {
     "This program is free of charge and free to use.",
-    "It comes WITHOUT ANY WARRANTY; you use it at your own risk.",
+    "It comes WITHOUT ANY WARRANTY; use it at your own risk.",
     "The author is not liable for any damage arising from its use.",
     "wxWidgets: Copyright (C) the wxWidgets developers,",
     "used under the wxWindows Library Licence, Version 3.1.",
@@ -114,7 +114,7 @@ const Placement placements[] = {
 
 TEST_F(AboutBoxLayoutTest, WindowIsAFixedDialogWithCaptionCloseBoxColourFontAndIcon) {
     EXPECT_EQ(AboutBox->GetTitle(), wxString::FromUTF8("バージョン情報"));
-    EXPECT_EQ(AboutBox->GetClientSize(), wxSize(396, 330));
+    EXPECT_EQ(AboutBox->GetClientSize(), scaledToDesktop(wxSize(396, 330)));
     EXPECT_TRUE(AboutBox->HasFlag(wxCAPTION));
     EXPECT_TRUE(AboutBox->HasFlag(wxCLOSE_BOX));
     for (int absent : {wxRESIZE_BORDER, wxMINIMIZE_BOX, wxMAXIMIZE_BOX})
@@ -138,10 +138,10 @@ TEST_F(AboutBoxLayoutTest, EveryControlHasItsParentPlaceAndText) {
         wxWindow& window = control(placement.name);
         EXPECT_EQ(window.GetParent()->GetName(), placement.parent);
         if (placement.rect.width == 0) {
-            EXPECT_EQ(window.GetPosition(), placement.rect.GetPosition());
+            EXPECT_EQ(window.GetPosition(), scaledToDesktop(placement.rect).GetPosition());
             EXPECT_EQ(window.GetSize(), window.GetTextExtent(window.GetLabel()));
         } else {
-            EXPECT_EQ(window.GetRect(), placement.rect);
+            EXPECT_EQ(window.GetRect(), scaledToDesktop(placement.rect));
         }
         if (placement.text == nullptr) continue;
         const wxString text = wxString::FromUTF8(placement.text);
@@ -219,7 +219,7 @@ TEST_F(AboutBoxLayoutTest, TextsAreReadOnlyAndTheNoticesFitWithoutWrapping) {
 TEST_F(AboutBoxLayoutTest, PicturesAreEmbeddedAndStretched) {
     const wxBitmap picture = findControl<wxStaticBitmap>(*AboutBox, "Image1").GetBitmap();
     ASSERT_TRUE(picture.IsOk());
-    EXPECT_EQ(picture.GetSize(), wxSize(37, 37));
+    EXPECT_EQ(picture.GetSize(), scaledToDesktop(wxSize(37, 37)));
 
     auto& bitBtn = findControl<wxButton>(*AboutBox, "BitBtn1");
     ASSERT_TRUE(bitBtn.GetBitmap().IsOk());
@@ -330,6 +330,17 @@ TEST_F(AboutBoxTest, EnterClosesWithOKFromEveryControlButTheMemos) {
         EXPECT_EQ(focus, name);
         EXPECT_EQ(closedWith, wxID_OK) << "Enter on " << name;
     }
+    for (const char* name : {"Memo1", "Memo2"}) {
+        bool stayedOpen = false;
+        openWhile([&] {
+            control(name).SetFocus();
+            pumpEvents(50ms);
+            press(WXK_RETURN);
+            pumpEvents(200ms);
+            stayedOpen = AboutBox->IsModal() && focused() == name;
+        });
+        EXPECT_TRUE(stayedOpen) << "Enter in " << name << " closed the box or moved the focus";
+    }
 }
 
 TEST_F(AboutBoxTest, EscKeepsItOpenAndTheCloseBoxCancels) {
@@ -371,9 +382,12 @@ TEST_F(AboutBoxTest, TabWalksTheControlsInOrderAndWrapsBothWays) {
 
 TEST_F(AboutBoxTest, FirstShowingIsCentredAndLaterOnesComeBackWhereItWasClosed) {
     const wxRect screen = wxDisplay(static_cast<unsigned>(wxDisplay::GetFromWindow(form))).GetGeometry();
-    wxPoint firstPlace;
+    wxRect firstFrame;
     const int closedWith = openWhile([&] {
-        firstPlace = AboutBox->GetPosition();
+        // The outer frame as the window manager has drawn it, title bar included.
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(gtk_widget_get_window(AboutBox->GetHandle()), &frame);
+        firstFrame = wxRect(frame.x, frame.y, frame.width, frame.height);
         AboutBox->Move(100, 120);
         waitFor([] { return AboutBox->GetPosition() == wxPoint(100, 120); });
         wxUIActionSimulator().MouseMove(wxPoint(100, 120) + wxPoint(20, 20));
@@ -382,7 +396,7 @@ TEST_F(AboutBoxTest, FirstShowingIsCentredAndLaterOnesComeBackWhereItWasClosed) 
         waitFor([] { return !AboutBox->IsModal(); }, 2s);
     });
     EXPECT_EQ(closedWith, wxID_OK);
-    EXPECT_EQ(firstPlace, screen.GetPosition() + (screen.GetSize() - AboutBox->GetSize()) / 2);
+    EXPECT_EQ(firstFrame.GetPosition(), screen.GetPosition() + (screen.GetSize() - firstFrame.GetSize()) / 2);
 
     wxPoint secondPlace;
     std::string secondFocus;

@@ -1,10 +1,10 @@
 #include "dialog_recorder.h"
 
-#include <wx/msgdlg.h>
+#include "message_box.h"
 
 int DialogRecorder::Enter(wxDialog* dialog) {
     ++dialogsShown;
-    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    auto* box = dynamic_cast<ProgramMessageBox*>(dialog);
     if (box == nullptr) return wxID_NONE;
     messageBoxes.push_back(
         {box->GetTitle().utf8_string(), box->GetMessage().utf8_string(), box->GetMessageDialogStyle()});

@@ -1,8 +1,12 @@
 #include <gtk/gtk.h>
+#include <wx/artprov.h>
 #include <wx/button.h>
-#include <wx/msgdlg.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -10,8 +14,8 @@
 #include "dialog_recorder.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "message_box.h"
 #include "mirunea/exceptions.h"
-#include "shown_gtk_window.h"
 
 namespace {
 
@@ -60,22 +64,49 @@ TEST_F(ErrorHandlingTest, SilentAbortShowsNothing) {
     EXPECT_TRUE(form->IsShown());
 }
 
-TEST_F(ErrorHandlingTest, RealErrorBoxIsModalWithTitleTextAndOneButton) {
+bool samePixels(const wxBitmap& shown, const wxBitmap& expected) {
+    if (!shown.IsOk() || !expected.IsOk() || shown.GetSize() != expected.GetSize()) return false;
+    const wxImage a = shown.ConvertToImage(), b = expected.ConvertToImage();
+    return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// The program's message box that is on screen, or null.
+ProgramMessageBox* shownMessageBox() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* box = dynamic_cast<ProgramMessageBox*>(window);
+        if (box != nullptr && box->IsShownOnScreen()) return box;
+    }
+    return nullptr;
+}
+
+TEST_F(ErrorHandlingTest, RealErrorBoxHasTheStopIconOneOKButtonAndNoOwnerWindow) {
     failOnClick(findControl(*form, "Button6"), memo(), mirunea::Exception("Access denied"));
     std::string title, text;
-    bool modal = false;
+    bool modal = false, ownedByAWindow = true, hasStopIcon = false;
+    std::vector<wxSize> buttons;
+    wxSize boxSize;
     wxTimer closer;
     closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        GtkWidget* dialog = shownGtkWindow(GTK_TYPE_MESSAGE_DIALOG);
-        if (dialog == nullptr) return;
+        ProgramMessageBox* box = shownMessageBox();
+        if (box == nullptr) return;
         closer.Stop();
-        title = gtk_window_get_title(GTK_WINDOW(dialog));
-        gchar* shownText = nullptr;
-        g_object_get(dialog, "text", &shownText, nullptr);
-        text = shownText;
-        g_free(shownText);
-        modal = gtk_window_get_modal(GTK_WINDOW(dialog));
-        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        title = box->GetTitle().utf8_string();
+        modal = box->IsModal();
+        ownedByAWindow = gtk_window_get_transient_for(GTK_WINDOW(box->GetHandle())) != nullptr;
+        boxSize = box->GetClientSize();
+        for (wxWindow* child : box->GetChildren()) {
+            if (auto* label = dynamic_cast<wxStaticText*>(child)) text = label->GetLabelText().utf8_string();
+            if (auto* button = dynamic_cast<wxButton*>(child)) buttons.push_back(button->GetSize());
+            if (auto* icon = dynamic_cast<wxStaticBitmap*>(child)) {
+                hasStopIcon =
+                    samePixels(icon->GetBitmap(), wxArtProvider::GetBitmap(wxART_ERROR, wxART_MESSAGE_BOX));
+            }
+        }
+        // Closed as a user would, with Enter.
+        wxUIActionSimulator keys;
+        keys.MouseMove(box->GetScreenRect().GetPosition() + wxPoint(5, 5));
+        pumpEvents(50ms);
+        keys.Char(WXK_RETURN);
     });
     closer.Start(50);
     click("Button6");
@@ -83,7 +114,11 @@ TEST_F(ErrorHandlingTest, RealErrorBoxIsModalWithTitleTextAndOneButton) {
     EXPECT_EQ(title, "ミルネア");
     EXPECT_EQ(text, "Access denied.");
     EXPECT_TRUE(modal);
-    EXPECT_EQ(shownGtkWindow(GTK_TYPE_MESSAGE_DIALOG), nullptr);
+    EXPECT_FALSE(ownedByAWindow);
+    EXPECT_TRUE(hasStopIcon);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_LT(buttons[0].x, boxSize.x / 2) << "the OK button spans the box";
+    EXPECT_EQ(shownMessageBox(), nullptr);
 }
 
 TEST(StartUp, BuildsBothWindowsAndShowsOnlyTheMainWindow) {

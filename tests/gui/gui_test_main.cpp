@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "gui_test_support.h"
 
@@ -21,6 +23,21 @@ void throwOnAssertion(const wxString& file, int line, const wxString& func, cons
         (file + ":" + std::to_string(line) + " " + func + ": " + cond + " " + msg).utf8_string()};
 }
 
+// "--env=NAME=VALUE" arguments set the desktop a run stands for (locale, text scale) before the toolkit,
+// fontconfig or the C library read the environment.
+void applyEnvironmentArguments(int argc, char** argv) {
+    constexpr std::string_view prefix = "--env=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.substr(0, prefix.size()) != prefix) continue;
+        const std::string assignment(argument.substr(prefix.size()));
+        const size_t equals = assignment.find('=');
+        if (equals != std::string::npos) {
+            setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
+        }
+    }
+}
+
 bool onlyListingTests(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
@@ -33,6 +50,7 @@ bool onlyListingTests(int argc, char** argv) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (onlyListingTests(argc, argv)) return RUN_ALL_TESTS();
+    applyEnvironmentArguments(argc, argv);
 
     wxSetAssertHandler(throwOnAssertion);
     wxApp::SetInstance(new TestApplication);

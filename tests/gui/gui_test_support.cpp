@@ -4,6 +4,8 @@
 #include <wx/button.h>
 #include <wx/utils.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -54,6 +56,30 @@ const BrowserEngine& sharedBrowserEngine() {
     return *engine;
 }
 
+double desktopTextScale() {
+    const char* scale = std::getenv("GDK_DPI_SCALE");
+    return scale != nullptr ? std::strtod(scale, nullptr) : 1.0;
+}
+
+int scaledToDesktop(int designed) {
+    return static_cast<int>(std::lround(designed * desktopTextScale()));
+}
+
+wxRect scaledToDesktop(const wxRect& designed) {
+    return {scaledToDesktop(designed.x), scaledToDesktop(designed.y), scaledToDesktop(designed.width),
+            scaledToDesktop(designed.height)};
+}
+
+wxSize scaledToDesktop(const wxSize& designed) {
+    return {scaledToDesktop(designed.x), scaledToDesktop(designed.y)};
+}
+
+bool japaneseLocale() {
+    const char* language = std::getenv("LC_ALL");
+    if (language == nullptr || *language == '\0') language = std::getenv("LANG");
+    return language != nullptr && std::string(language).rfind("ja", 0) == 0;
+}
+
 std::string withCrLf(const wxString& editorText) {
     std::string text;
     for (char c : editorText.utf8_string()) {
@@ -76,6 +102,10 @@ void MainWindowTest::SetUp() {
     form = new TForm1(sharedBrowserEngine());
     form->Show();
     ASSERT_TRUE(waitFor([this] { return form->IsShownOnScreen(); }));
+    // A window manager frames, places and activates the window after it is shown; a test that aims at
+    // screen positions must wait for that. Without one the window never becomes active by itself.
+    waitFor([this] { return form->IsActive(); }, 2s);
+    pumpEvents(50ms);
 }
 
 void MainWindowTest::TearDown() {

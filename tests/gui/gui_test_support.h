@@ -52,6 +52,16 @@ Control& findControl(wxWindow& root, const std::string& name) {
     return *control;
 }
 
+// The desktop text scale a run stands for (GDK_DPI_SCALE, 1 when unset), and a layout value as the
+// program must scale it: each number multiplied and rounded to the nearest pixel.
+double desktopTextScale();
+int scaledToDesktop(int designed);
+wxRect scaledToDesktop(const wxRect& designed);
+wxSize scaledToDesktop(const wxSize& designed);
+
+// Whether the run stands for a Japanese user.
+bool japaneseLocale();
+
 // Editor text with the line breaks written as in script files, so expectations read like the files.
 std::string withCrLf(const wxString& editorText);
 

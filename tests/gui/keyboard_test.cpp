@@ -67,6 +67,25 @@ TEST_F(KeyboardTest, ArrowKeysOnButtonsFollowTheTabOrder) {
     }
 }
 
+using EditBoxKeysTest = KeyboardTest;
+
+// Only push buttons hand the arrow keys on as focus moves; edit boxes and the empty pane keep them.
+TEST_F(EditBoxKeysTest, ArrowKeysLeaveTheFocusInEditBoxesAndTheEmptyBrowserPane) {
+    for (const char* name : {"Edit1", "Memo1", "BrowserPane"}) {
+        findControl(*form, name).SetFocus();
+        ASSERT_TRUE(focusReaches(name)) << focusedName();
+        for (int key : {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_RIGHT, WXK_DOWN}) {
+            press(key);
+            EXPECT_TRUE(focusReaches(name))
+                << "key " << key << " moved the focus from " << name << " to " << focusedName();
+        }
+    }
+    // Down and then Enter in the empty pane appends nothing.
+    press(WXK_RETURN);
+    pumpEvents(100ms);
+    EXPECT_TRUE(memo().IsEmpty()) << withCrLf(memo().GetValue());
+}
+
 TEST_F(KeyboardTest, EnterClicksTheFocusedButtonOnly) {
     findControl(*form, "Button6").SetFocus();
     ASSERT_TRUE(focusReaches("Button6"));

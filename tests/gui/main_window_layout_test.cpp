@@ -51,13 +51,14 @@ const Placement labels[] = {
 
 void expectControlsInPlace(TForm1& form) {
     for (const auto& control : controls) {
-        EXPECT_EQ(findControl(form, control.name).GetRect(), control.rect) << control.name;
+        EXPECT_EQ(findControl(form, control.name).GetRect(), scaledToDesktop(control.rect)) << control.name;
     }
 }
 
 TEST_F(MainWindowLayoutTest, WindowHasItsPlaceSizeCaptionAndFrame) {
     EXPECT_EQ(form->GetPosition(), wxPoint(192, 107));
-    EXPECT_EQ(form->GetClientSize(), wxSize(689, 434));
+    // 861 x 543 at a text scale of 1.25.
+    EXPECT_EQ(form->GetClientSize(), scaledToDesktop(wxSize(689, 434)));
     EXPECT_EQ(form->GetTitle(), wxString::FromUTF8("ミルネア"));
     EXPECT_TRUE(form->HasFlag(wxRESIZE_BORDER));
     EXPECT_TRUE(form->HasFlag(wxMINIMIZE_BOX));
@@ -78,27 +79,39 @@ TEST_F(MainWindowLayoutTest, EveryControlHasItsPlaceSizeAndCaption) {
     }
 }
 
-TEST_F(MainWindowLayoutTest, ButtonsAndEditBoxesFitTheirHeightsUnclipped) {
+TEST_F(MainWindowLayoutTest, ButtonsAndEditBoxesFitTheirCaptionsUnclipped) {
     for (const auto& control : controls) {
         wxWindow& window = findControl(*form, control.name);
-        if (dynamic_cast<wxButton*>(&window) == nullptr && control.name != std::string("Edit1")) continue;
+        const bool button = dynamic_cast<wxButton*>(&window) != nullptr;
+        if (!button && control.name != std::string("Edit1")) continue;
         // wxWidgets pads a button's best size to its default button size; GTK's own need is what clips.
         gint minimum = 0, natural = 0;
         gtk_widget_get_preferred_height(window.GetHandle(), &minimum, &natural);
-        EXPECT_LE(natural, control.rect.height) << control.name;
+        EXPECT_LE(natural, window.GetSize().y) << control.name;
+        if (!button) continue;
+        // The caption's label gets at least the width its text needs.
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(window.GetHandle()));
+        while (GTK_IS_BIN(label)) label = gtk_bin_get_child(GTK_BIN(label));
+        ASSERT_TRUE(GTK_IS_LABEL(label)) << control.name;
+        gtk_widget_get_preferred_width(label, &minimum, &natural);
+        EXPECT_LE(natural, gtk_widget_get_allocated_width(label)) << control.name << "'s caption is cut";
     }
 }
 
 TEST_F(MainWindowLayoutTest, LabelsStandAtTheirPlacesSizedToTheirCaptions) {
     for (const auto& label : labels) {
         auto& text = findControl<wxStaticText>(*form, label.name);
-        EXPECT_EQ(text.GetPosition(), label.rect.GetPosition()) << label.name;
+        EXPECT_EQ(text.GetPosition(), scaledToDesktop(label.rect).GetPosition()) << label.name;
         EXPECT_EQ(text.GetLabel(), wxString::FromUTF8(label.caption)) << label.name;
         EXPECT_EQ(text.GetSize(), text.GetTextExtent(text.GetLabel())) << label.name;
         gint minimum = 0, natural = 0;
         gtk_widget_get_preferred_width(text.GetHandle(), &minimum, &natural);
         EXPECT_LE(natural, text.GetSize().GetWidth()) << label.name << " would be clipped";
     }
+    // Each label ends before the control it stands beside.
+    EXPECT_LE(findControl(*form, "Label1").GetRect().GetRight(), findControl(*form, "Edit1").GetPosition().x);
+    EXPECT_LT(findControl(*form, "Label2").GetRect().GetRight(),
+              findControl(*form, "Label3").GetPosition().x);
 }
 
 TEST_F(MainWindowLayoutTest, FontsAreTheNamedJapaneseFontsAtTheirPixelHeights) {

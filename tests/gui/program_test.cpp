@@ -36,20 +36,25 @@ std::string windowName(Display* display, Window window) {
     return name;
 }
 
-Window findMappedWindow(Display* display, const std::string& name) {
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+// The viewable window of that name under `parent`; a window manager puts it inside a frame of its own.
+Window findMappedWindow(Display* display, const std::string& name, Window parent) {
+    Window root = 0, parentOfParent = 0, *children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) return 0;
+    if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) == 0) return 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            windowName(display, children[i]) == name) {
-            found = children[i];
-        }
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        found = windowName(display, children[i]) == name ? children[i]
+                                                         : findMappedWindow(display, name, children[i]);
     }
     if (children != nullptr) XFree(children);
     return found;
+}
+
+Window findMappedWindow(Display* display, const std::string& name) {
+    return findMappedWindow(display, name, DefaultRootWindow(display));
 }
 
 // What the window manager sends when the user clicks the close box.
@@ -78,6 +83,9 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
 TEST(Program, IgnoresItsArgumentsAndEndsWithCodeZeroWhenTheWindowIsClosed) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs a display";
+    // Windows of other programs (the window manager's among them) may vanish while the tree is walked;
+    // asking about one then is no error of this test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     // Each of these would change what GTK does, or stop the program, if it reached the toolkit.
     std::vector<std::string> arguments = {MIRUNEA_PROGRAM, "--display=:12345", "--help", "--gtk-module=none",

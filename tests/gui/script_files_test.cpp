@@ -1,4 +1,3 @@
-#include <wx/menu.h>
 
 #include <filesystem>
 #include <fstream>
@@ -135,24 +134,6 @@ TEST_F(ScriptFilesTest, BytesWithoutACharacterSurviveTheEditorAndAnEdit) {
     click("Button6");
     save(saveAs("odd.txt"));
     EXPECT_EQ(readBytes(folder / "odd.txt"), original + "Tab[*]\r\n");
-}
-
-TEST_F(ScriptFilesTest, OpeningTheFileMenuRunsTheLoadFirst) {
-    writeBytes(folder / "menu.txt", "from the menu");
-    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, form->GetMenuBar()->GetMenu(0));
-    runWithDialog([&] { form->ProcessWindowEvent(opened); }, open(folder / "menu.txt"));
-    EXPECT_EQ(memo().GetValue(), "from the menu");
-
-    FileChooserDriver::Answer cancel = open(folder / "menu.txt");
-    cancel.accept = false;
-    memo().ChangeValue("kept");
-    runWithDialog([&] { form->ProcessWindowEvent(opened); }, cancel);
-    EXPECT_EQ(memo().GetValue(), "kept");
-
-    DialogRecorder recorder;
-    wxMenuEvent helpOpened(wxEVT_MENU_OPEN, 0, form->GetMenuBar()->GetMenu(1));
-    form->ProcessWindowEvent(helpOpened);
-    EXPECT_EQ(recorder.dialogsShown, 0);
 }
 
 TEST_F(ScriptFilesTest, DialogsRememberTheirOwnPathAndFilter) {
