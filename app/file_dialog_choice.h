@@ -1,8 +1,14 @@
 #pragma once
 
+#include <wx/string.h>
+
 #include <filesystem>
 
 class wxFileDialog;
+
+// The title the system gives a file dialog of its own, in the user's language: the dialogs have none
+// of the program's.
+wxString systemFileDialogTitle();
 
 // What the user chose in a file dialog, read from the system's dialog itself. Paths are the file
 // system's bytes: a name that is not in the user interface's encoding (Shift-JIS names from old disks

@@ -11,6 +11,10 @@ GtkFileChooser* chooserOf(wxFileDialog& dialog) {
 
 }  // namespace
 
+wxString systemFileDialogTitle() {
+    return wxString::FromUTF8(g_dgettext("gtk30", "Select a File"));
+}
+
 std::filesystem::path chosenPath(wxFileDialog& dialog) {
     gchar* filename = gtk_file_chooser_get_filename(chooserOf(dialog));
     if (filename == nullptr) return {};

@@ -29,6 +29,7 @@ void FileChooserDriver::Tick(wxTimerEvent&) {
         offer_.filename = saving ? taken(gtk_file_chooser_get_current_name(chooser))
                                  : taken(gtk_file_chooser_get_filename(chooser));
         offer_.folder = taken(gtk_file_chooser_get_current_folder(chooser));
+        offer_.title = gtk_window_get_title(GTK_WINDOW(dialog));
         if (GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser))
             offer_.filterName = gtk_file_filter_get_name(filter);
 

@@ -28,6 +28,7 @@ public:
         std::string filename;  // the preselected file's full path, or the name offered for saving
         std::string folder;
         std::string filterName;
+        std::string title;
     };
 
     explicit FileChooserDriver(Answer answer);

@@ -7,25 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include "browser_engine.h"
 #include "main_window.h"
 #include "mirunea/exceptions.h"
-
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        wxYield();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
-void pumpEvents(std::chrono::milliseconds duration) {
-    waitFor([] { return false; }, duration);
-}
 
 Keyboard::Keyboard(wxWindow& window) {
     simulator_.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(300, 5));

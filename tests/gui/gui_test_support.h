@@ -13,16 +13,9 @@
 
 #include "application.h"
 #include "main_window.h"
+#include "toolkit_wait.h"
 
 class BrowserEngine;
-
-using namespace std::chrono_literals;
-
-// Lets the toolkit handle events until the condition holds or the time is up; true if it held.
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
-
-// Lets the toolkit handle events for a while, for effects that have no condition to wait for.
-void pumpEvents(std::chrono::milliseconds duration = 100ms);
 
 // Real key presses, as the user types them into the window.
 class Keyboard {

@@ -10,31 +10,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <thread>
 
 #include "application.h"
 #include "browser_engine.h"
 #include "gtk_widgets.h"
 #include "main_window.h"
+#include "toolkit_wait.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        wxYield();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
-void pump(std::chrono::milliseconds duration) {
-    waitFor([] { return false; }, duration);
-}
 
 // Without a window manager nobody gives a window the keyboard; the probe takes it, as a click would.
 void takeKeyboardFocus(wxWindow& toplevel) {
@@ -70,12 +53,12 @@ bool samePixels(GdkPixbuf* a, GdkPixbuf* b) {
 
 void typeJapanese(wxUIActionSimulator& keys) {
     keys.Text("nihongo");
-    pump(500ms);
+    pumpEvents(500ms);
 }
 
 void convertAndCommit(wxUIActionSimulator& keys) {
     keys.Char(WXK_SPACE);
-    pump(500ms);
+    pumpEvents(500ms);
     keys.Char(WXK_RETURN);
 }
 
@@ -101,7 +84,7 @@ int main(int argc, char** argv) {
         keys.MouseMove(form->GetScreenRect().GetPosition() + wxPoint(5, 5));
         takeKeyboardFocus(*form);
         editor.SetFocus();
-        pump(300ms);
+        pumpEvents(300ms);
 
         GdkPixbuf* before = caretLinePixels(editor);
         typeJapanese(keys);
@@ -121,12 +104,12 @@ int main(int argc, char** argv) {
         waitFor([&] { return !editor.GetValue().empty(); }, 5s);
 
         address.SetFocus();
-        pump(300ms);
+        pumpEvents(300ms);
         typeJapanese(keys);
         convertAndCommit(keys);
         waitFor([&] { return !address.GetValue().empty(); }, 5s);
         // Time for a second commit of the same word, should one come.
-        pump(500ms);
+        pumpEvents(500ms);
 
         std::printf("editor: %s\n", editor.GetValue().utf8_string().c_str());
         std::printf("address: %s\n", address.GetValue().utf8_string().c_str());

@@ -140,6 +140,8 @@ TEST_F(MenuBarTest, MovingAcrossFromHelpRunsTheLoadAndACancelKeepsTheText) {
     FileChooserDriver driver(cancel);
     mouse.MouseMove(screenCentre(menu(fileMenu).m_owner));
     EXPECT_TRUE(waitFor([&] { return driver.answered(); }, 10s)) << "moving across did not run the load";
+    // The dialog has the system's own title, in the user's language.
+    EXPECT_EQ(driver.offered().title, japaneseLocale() ? "ファイルを選択" : "Select a File");
     expectFileDropDownOpenAfterwards();
     EXPECT_EQ(memo().GetValue(), "kept");
 }
