@@ -90,6 +90,9 @@ WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Nati
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     // The page area is part of a fixed layout; a page may not take the screen.
     webkit_settings_set_enable_fullscreen(settings, FALSE);
+    // Older Japanese sites, the kind our users write scripts for, often send Shift_JIS without naming
+    // it; read as Latin-1, the engine's default, their text would be unreadable.
+    webkit_settings_set_default_charset(settings, "Shift_JIS");
     // A service worker could answer the next load from its own cache, and no request would reach the
     // server.
     disableFeature(settings, "ServiceWorkers");

@@ -44,6 +44,17 @@ TEST_F(UrlButtonTest, EveryLoadOfACacheablePageIsAFullRequest) {
     }
 }
 
+TEST_F(UrlButtonTest, APageThatNamesNoEncodingIsReadAsShiftJisAndOneThatDoesAsItSays) {
+    // "日本語" in Shift_JIS, then in UTF-8.
+    server.serve("/legacy", {"text/html", "<title>\x93\xfa\x96\x7b\x8c\xea</title>"});
+    server.serve("/declared", {"text/html; charset=utf-8", "<title>日本語</title>"});
+    for (const char* page : {"/legacy", "/declared"}) {
+        loadTyped(server.url(page));
+        EXPECT_TRUE(waitFor([&] { return !isLoading(view()) && title() == "日本語"; }, pageTimeout))
+            << page << ": title " << title();
+    }
+}
+
 TEST_F(UrlButtonTest, TheTypedAddressReachesTheServerUnchanged) {
     const std::string port = std::to_string(server.port());
     const std::string longQuery = "/long?" + std::string(4000, 'q');
