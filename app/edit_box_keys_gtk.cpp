@@ -2,6 +2,7 @@
 #include <wx/window.h>
 
 #include "edit_box_keys.h"
+#include "gtk_widgets.h"
 
 namespace {
 
@@ -40,21 +41,15 @@ gboolean stayPut(GtkWidget*, GtkDirectionType, gpointer) {
     return TRUE;
 }
 
-// The widget that has the focus: the text view inside a multi-line control's scrolled window.
-GtkWidget* focusableWidget(wxWindow& control) {
-    GtkWidget* widget = control.GetHandle();
-    return GTK_IS_SCROLLED_WINDOW(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : widget;
-}
-
 }  // namespace
 
 void keepArrowKeys(wxWindow& control) {
-    GtkWidget* widget = focusableWidget(control);
+    GtkWidget* widget = focusWidgetOf(control);
     g_signal_connect_after(widget, "key-press-event", G_CALLBACK(stopArrow), nullptr);
     g_signal_connect(widget, "keynav-failed", G_CALLBACK(stayPut), nullptr);
 }
 
 void keepEnterKey(wxWindow& multiLineEditBox) {
-    g_signal_connect_after(focusableWidget(multiLineEditBox), "key-press-event", G_CALLBACK(stopEnter),
+    g_signal_connect_after(focusWidgetOf(multiLineEditBox), "key-press-event", G_CALLBACK(stopEnter),
                            nullptr);
 }

@@ -18,41 +18,12 @@ constexpr StandIn standIns[] = {
     {"ＭＳ Ｐ明朝", "IPAPMincho"},
 };
 
-bool familyInstalled(FcConfig* config, const char* family) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(config, pattern, properties);
-    const bool installed = fonts != nullptr && fonts->nfont > 0;
-    if (fonts != nullptr) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(properties);
-    FcPatternDestroy(pattern);
-    return installed;
-}
-
-std::string fileOfFamily(FcConfig* config, const char* family) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(config, pattern, properties);
-    std::string file;
-    FcChar8* path = nullptr;
-    if (fonts != nullptr && fonts->nfont > 0 &&
-        FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
-    }
-    if (fonts != nullptr) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(properties);
-    FcPatternDestroy(pattern);
-    return file;
-}
-
 // Adds the stand-in's font file once more as an application font whose only family name is the Windows
 // name, so the name is a real, listed family for fontconfig, Pango and wxWidgets alike. Only name: font
 // lists put the name of the user's language first, and a Japanese user would otherwise get the stand-in's
 // own Japanese name.
 void registerUnderWindowsName(FcConfig* config, const StandIn& standIn) {
-    const std::string file = fileOfFamily(config, standIn.standInFamily);
+    const std::string file = fontFileOfFamily(standIn.standInFamily);
     if (file.empty()) return;
     const std::string renameRule =
         std::string(R"(<?xml version="1.0"?><fontconfig><match target="scan">)") +
@@ -66,10 +37,27 @@ void registerUnderWindowsName(FcConfig* config, const StandIn& standIn) {
 
 }  // namespace
 
+std::string fontFileOfFamily(const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, properties);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (fonts != nullptr && fonts->nfont > 0 &&
+        FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
 void substituteWindowsFonts() {
     FcConfig* config = FcConfigGetCurrent();
     for (const StandIn& standIn : standIns) {
-        if (!familyInstalled(config, standIn.windowsFamily)) registerUnderWindowsName(config, standIn);
+        if (fontFileOfFamily(standIn.windowsFamily).empty()) registerUnderWindowsName(config, standIn);
     }
     // Pango may already have listed the families while the toolkit started.
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));

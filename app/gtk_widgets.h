@@ -7,10 +7,16 @@
 
 // Reaching the GTK widgets behind wxWidgets' controls, where the toolkit's own interface stops short.
 
-// The text view of a multi-line text control, which wxWidgets wraps in a scrolled window.
+// The widget that takes a control's focus: the view inside the scrolled window that wxWidgets wraps a
+// multi-line text control in, else the control's own widget.
+inline GtkWidget* focusWidgetOf(const wxWindow& control) {
+    GtkWidget* widget = control.GetHandle();
+    return GTK_IS_SCROLLED_WINDOW(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : widget;
+}
+
+// The text view of a multi-line text control.
 inline GtkTextView* textViewOf(const wxTextCtrl& editor) {
-    GtkWidget* widget = editor.GetHandle();
-    return GTK_TEXT_VIEW(GTK_IS_SCROLLED_WINDOW(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : widget);
+    return GTK_TEXT_VIEW(focusWidgetOf(editor));
 }
 
 // Adds CSS for one widget, above the style wxWidgets gives each control for its colours.

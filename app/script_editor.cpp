@@ -92,7 +92,7 @@ void ScriptEditor::AppendLine(std::string_view line) {
 void ScriptEditor::Load(std::string_view text) {
     const std::size_t characters = characterCount(text);
     if (characters > capacity || hasLineLongerThan(text, longestLine))
-        throw mirunea::EInvalidOperation("文字列の大きさが メモ の制限を越えました");
+        throw mirunea::editorCapacityExceeded();
     // Loading what the editor already holds leaves caret, selection and scroll position alone.
     if (characters == native_->CharacterCount() && text == native_->Text()) return;
 

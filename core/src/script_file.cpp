@@ -16,7 +16,7 @@ const std::string writeError = "ストリームへの書き込みエラー";
         case file_system::ReadResult::NotOrdinaryFile:
             throw EFOpenError(file + " は通常のファイルではないため、開けません");
         case file_system::ReadResult::TooLarge:
-            throw EInvalidOperation("文字列の大きさが メモ の制限を越えました");
+            throw editorCapacityExceeded();
         case file_system::ReadResult::ChangedWhileReading:
             throw Exception(file + " は読み込み中に大きさが変わったため、読み込めません");
         case file_system::ReadResult::ReadFailed:

@@ -11,26 +11,11 @@
 #include <string>
 
 #include "about_box.h"
+#include "font_substitution.h"
 #include "gui_test_support.h"
 #include "main_window.h"
 
 namespace {
-
-std::string fileOfFamily(const char* family) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, properties);
-    std::string file;
-    FcChar8* path = nullptr;
-    if (fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
-    }
-    FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(properties);
-    FcPatternDestroy(pattern);
-    return file;
-}
 
 // The font file the toolkit really draws the control's text with, and the style it draws it in.
 struct DrawnFont {
@@ -82,7 +67,7 @@ protected:
 };
 
 TEST_F(DesktopTest, EveryControlIsDrawnInTheStandInOfItsWindowsFont) {
-    const std::string gothic = fileOfFamily("IPAPGothic"), mincho = fileOfFamily("IPAPMincho");
+    const std::string gothic = fontFileOfFamily("IPAPGothic"), mincho = fontFileOfFamily("IPAPMincho");
     ASSERT_FALSE(gothic.empty());
     ASSERT_FALSE(mincho.empty());
     int checked = 0;

@@ -33,4 +33,9 @@ class EInvalidOperation : public Exception {
     using Exception::Exception;
 };
 
+// The editor cannot hold the text it was given: a file before it is read, or text on its way in.
+inline EInvalidOperation editorCapacityExceeded() {
+    return EInvalidOperation("文字列の大きさが メモ の制限を越えました");
+}
+
 }  // namespace mirunea
