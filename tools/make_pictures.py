@@ -52,8 +52,9 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def write_png(canvas, name, bit_depth, palette_size):
-    """Writes an indexed PNG; a transparent pixel takes palette entry 0."""
+def indexed_palette(canvas, name, palette_size):
+    """The canvas's colours as a palette of palette_size entries (a transparent pixel takes entry 0),
+    and each colour's index."""
     used = canvas.colours()
     entries = [CLEAR] + [c for c in used if c is not CLEAR]
     if len(entries) > palette_size:
@@ -63,7 +64,12 @@ def write_png(canvas, name, bit_depth, palette_size):
     while len(palette) < palette_size:
         level = round(255 * len(palette) / (palette_size - 1))
         palette.append((level, level, level))
-    index = {c: i for i, c in enumerate(entries)}
+    return palette, {c: i for i, c in enumerate(entries)}
+
+
+def write_png(canvas, name, bit_depth, palette_size):
+    """Writes an indexed PNG; a transparent pixel takes palette entry 0."""
+    palette, index = indexed_palette(canvas, name, palette_size)
 
     per_byte = 8 // bit_depth
     rows = bytearray()
@@ -167,12 +173,34 @@ def window_with_script(size, gradient_steps):
     return canvas
 
 
+def write_ico(canvas, name):
+    """Writes a Windows icon of one 16-colour image: a bottom-up bitmap, then its transparency mask."""
+    palette, index = indexed_palette(canvas, name, 16)
+    width, height = canvas.width, canvas.height
+    colour_rows = b""
+    mask_rows = b""
+    for row in reversed(canvas.pixels):
+        colours = bytearray((index[row[x]] << 4) | index[row[x + 1]] for x in range(0, width, 2))
+        colour_rows += bytes(colours) + bytes(-len(colours) % 4)
+        mask = bytearray((width + 7) // 8)
+        for x, colour in enumerate(row):
+            if colour is CLEAR:
+                mask[x // 8] |= 0x80 >> (x % 8)
+        mask_rows += bytes(mask) + bytes(-len(mask) % 4)
+    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 4, 0, len(colour_rows) + len(mask_rows),
+                         0, 0, 16, 0)
+    image = header + b"".join(bytes((b, g, r, 0)) for r, g, b in palette) + colour_rows + mask_rows
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 22)
+    (PICTURES / name).write_bytes(directory + image)
+
+
 def main():
     PICTURES.mkdir(parents=True, exist_ok=True)
     write_png(ok_glyph(True), "ok_glyph.png", 4, 16)
     write_png(ok_glyph(False), "ok_glyph_disabled.png", 4, 16)
     write_png(window_with_script(33, 24), "about_picture.png", 8, 256)
     write_png(window_with_script(32, 3), "mirunea.png", 4, 16)
+    write_ico(window_with_script(32, 3), "mirunea.ico")
 
 
 if __name__ == "__main__":

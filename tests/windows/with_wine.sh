@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a command (a Windows program and its arguments) under wine, in a prefix of the build's own that
+# is made on first use: no download, no desktop integration, and the Japanese Windows fonts mapped to
+# the IPA fonts that stand in for them on Linux.
+# Usage: with_wine.sh PREFIX-FOLDER COMMAND [ARGUMENT...]
+set -euo pipefail
+export WINEPREFIX=$1
+shift
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono and no Gecko installer prompts; no menu entries or file associations on the host.
+export WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe="
+
+if [ ! -e "$WINEPREFIX/.mirunea-ready" ]; then
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mshtml=" wineboot --init >/dev/null 2>&1
+  fonts=$WINEPREFIX/japanese-fonts.reg
+  {
+    printf '\xff\xfe'
+    printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+      '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+      '"ＭＳ Ｐゴシック"="IPAPGothic"' '"ＭＳ Ｐ明朝"="IPAPMincho"' \
+      '"ＭＳ ゴシック"="IPAGothic"' '"ＭＳ 明朝"="IPAMincho"' '"MS UI Gothic"="IPAPGothic"' '' \
+      '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
+      "\"Tahoma\"=hex(7):$(printf 'ipagp.ttf,IPAPGothic\0\0' | iconv -t UTF-16LE | od -An -tx1 -v | tr -s ' \n' ',' | sed 's/^,//;s/,$//')" \
+      "\"MS Shell Dlg\"=hex(7):$(printf 'ipagp.ttf,IPAPGothic\0\0' | iconv -t UTF-16LE | od -An -tx1 -v | tr -s ' \n' ',' | sed 's/^,//;s/,$//')" \
+      | iconv -f UTF-8 -t UTF-16LE
+  } >"$fonts"
+  wine regedit /S "$fonts" >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.mirunea-ready"
+fi
+exec wine "$@"
