@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything (installing what is missing) and runs every test; GUI tests get a virtual display when there is none.
+# Builds everything (installing what is missing) and runs every test: the Linux program's, then the
+# Windows program's under wine. GUI tests get a virtual display with a window manager when there is none.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
@@ -7,8 +8,17 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 # A short run of the file-format fuzzer; the long runs are fuzz/run.sh with more seconds.
 fuzz/run.sh 20 2>&1 | tail -n 3
-# Without a display the GUI tests get a virtual one with a window manager, like a user's desktop.
+# Both Windows executables are built and checked; only the 64-bit one can run here.
+./build-windows.sh
+# Both legs run, whatever the first gives; either failing fails the whole.
+run_tests() {
+  local status=0
+  tests/gui/with_window_manager.sh ctest --preset debug || status=1
+  tests/gui/with_window_manager.sh ctest --preset windows-x86_64 || status=1
+  return $status
+}
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" tests/gui/with_window_manager.sh ctest --preset debug
+  export -f run_tests
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c run_tests
 fi
-exec ctest --preset debug
+run_tests

@@ -9,6 +9,10 @@ cache=${MIRUNEA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mirunea-windows}
 # Bump the last part when the options below change, so that old builds are not reused.
 key=wx-3.2.2+dfsg-2-expat-2.5.0-png-1.6.39-v1
 prefix=$cache/$arch-$key
+mkdir -p "$cache"
+# One build per architecture at a time; a second caller waits for it and then uses it.
+exec 9>"$cache/$arch.lock"
+flock 9
 if [ -e "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -17,12 +21,12 @@ fi
 sources=$cache/src
 mkdir -p "$sources"
 if [ ! -e "$sources/.complete" ]; then
-  (cd "$sources" && apt-get source -qq wxwidgets3.2=3.2.2+dfsg-2 expat=2.5.0-1+deb12u2 libpng1.6 >/dev/null)
+  (cd "$sources" && apt-get source -qq wxwidgets3.2 expat libpng1.6 >/dev/null)
   touch "$sources/.complete"
 fi
-wx_source=$(echo "$sources"/wxwidgets3.2-3.2.2*/)
-expat_source=$(echo "$sources"/expat-2.5.0/expat/)
-png_source=$(echo "$sources"/libpng1.6-1.6.39/)
+wx_source=$(echo "$sources"/wxwidgets3.2-*/)
+expat_source=$(echo "$sources"/expat-*/expat/)
+png_source=$(echo "$sources"/libpng1.6-*/)
 
 work=$cache/work-$arch
 rm -rf "$work" "$prefix"
@@ -31,32 +35,36 @@ sysroot=/usr/$arch-w64-mingw32
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-$arch.cmake"
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix")
 jobs=$(nproc)
+# Runs one step with its output in a log that is shown only when the step fails.
+quietly() {
+  "$@" >"$work/step.log" 2>&1 || { tail -n 60 "$work/step.log" >&2; echo "Failed: $*" >&2; exit 1; }
+}
 
 echo "Building expat for $arch"
-cmake -S "$expat_source" -B "$work/expat" "${common[@]}" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
-  -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF >/dev/null
+quietly cmake -S "$expat_source" -B "$work/expat" "${common[@]}" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+  -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
 # Debian's patches test XML_DTD == 1; expat's own configuration only defines the name.
 sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' "$work/expat/expat_config.h"
-cmake --build "$work/expat" -j "$jobs" >/dev/null
-cmake --install "$work/expat" >/dev/null
+quietly cmake --build "$work/expat" -j "$jobs"
+quietly cmake --install "$work/expat"
 
 echo "Building libpng for $arch"
-cmake -S "$png_source" -B "$work/png" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-  -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include" >/dev/null
-cmake --build "$work/png" -j "$jobs" >/dev/null
-cmake --install "$work/png" >/dev/null
+quietly cmake -S "$png_source" -B "$work/png" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+  -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include"
+quietly cmake --build "$work/png" -j "$jobs"
+quietly cmake --install "$work/png"
 
 echo "Building wxWidgets for $arch (several minutes)"
-cmake -S "$wx_source" -B "$work/wx" "${common[@]}" -DCMAKE_C_FLAGS=-DXML_STATIC -DCMAKE_CXX_FLAGS=-DXML_STATIC \
+quietly cmake -S "$wx_source" -B "$work/wx" "${common[@]}" -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=OFF -DCMAKE_C_FLAGS=-DXML_STATIC -DCMAKE_CXX_FLAGS=-DXML_STATIC \
   -DwxBUILD_SHARED=OFF -DwxBUILD_PRECOMP=ON -DwxBUILD_SAMPLES=OFF -DwxBUILD_TESTS=OFF -DwxBUILD_DEMOS=OFF \
   -DwxUSE_ZLIB=sys -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include" \
   -DwxUSE_EXPAT=sys -DEXPAT_LIBRARY="$prefix/lib/libexpat.a" -DEXPAT_INCLUDE_DIR="$prefix/include" \
   -DwxUSE_LIBPNG=sys -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
   -DwxUSE_LIBJPEG=OFF -DwxUSE_LIBTIFF=OFF -DwxUSE_REGEX=builtin -DwxUSE_NANOSVG=builtin \
   -DwxUSE_ACTIVEX=ON -DwxUSE_WEBVIEW=OFF -DwxUSE_STC=OFF -DwxUSE_AUI=OFF -DwxUSE_PROPGRID=OFF \
-  -DwxUSE_RIBBON=OFF -DwxUSE_RICHTEXT=OFF -DwxUSE_MEDIACTRL=OFF -DwxUSE_OPENGL=OFF -DwxUSE_WEBREQUEST=OFF >/dev/null
-cmake --build "$work/wx" -j "$jobs" >/dev/null
-cmake --install "$work/wx" >/dev/null
+  -DwxUSE_RIBBON=OFF -DwxUSE_RICHTEXT=OFF -DwxUSE_MEDIACTRL=OFF -DwxUSE_OPENGL=OFF -DwxUSE_WEBREQUEST=OFF
+quietly cmake --build "$work/wx" -j "$jobs"
+quietly cmake --install "$work/wx"
 
 rm -rf "$work"
 touch "$prefix/.complete"
