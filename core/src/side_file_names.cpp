@@ -1,6 +1,5 @@
 #include "side_file_names.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace mirunea::side_files {
@@ -24,14 +23,7 @@ std::basic_string<Char> widened(std::string_view ascii) {
 template <typename Char>
 std::basic_string_view<Char> namePart(std::basic_string_view<Char> fileName) {
     constexpr std::size_t roomForTheRest = 1 + marker.size() + 20 + 1 + 8 + 4;
-    std::size_t length = std::min(fileName.size(), longestName - roomForTheRest);
-    // A UTF-16 name is not cut between the two halves of a character.
-    if constexpr (sizeof(Char) == 2) {
-        if (length < fileName.size() && fileName[length - 1] >= 0xD800 && fileName[length - 1] <= 0xDBFF) {
-            --length;
-        }
-    }
-    return fileName.substr(0, length);
+    return fileName.substr(0, longestName - roomForTheRest);
 }
 
 template <typename Char>

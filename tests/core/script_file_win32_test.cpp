@@ -221,6 +221,15 @@ TEST_F(ScriptFile, JapaneseAndNonBmpNamesAreSavedAndShownAsTheyAre) {
         broken, "ファイル " + folder.string() + "\\台本\\a\\uD842b.txt は開けません");
 }
 
+// The longest name NTFS takes: the side files' names are cut to fit beside it.
+TEST_F(ScriptFile, TheLongestNameIsSavedNewAndAgain) {
+    const std::string longest = std::string(251, 'n') + ".txt";
+    saveScript(folder / longest, "first");
+    saveScript(folder / longest, "second");
+    EXPECT_EQ(readFile(folder / longest), "second");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{longest});
+}
+
 TEST_F(ScriptFile, ALaterSaveRemovesWhatAKilledSaveLeftBehind) {
     // A process that is still running: a suspended copy of this one.
     wchar_t self[MAX_PATH];
