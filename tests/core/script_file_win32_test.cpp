@@ -22,8 +22,8 @@ using namespace mirunea::test;
 // A handle another program would hold, closed at the end of the scope.
 class OpenFile {
 public:
-    OpenFile(const fs::path& path, DWORD access, DWORD share, DWORD disposition = OPEN_EXISTING)
-        : handle_(::CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+    OpenFile(const fs::path& path, DWORD access, DWORD share)
+        : handle_(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                 nullptr)) {}
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
