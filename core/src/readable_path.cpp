@@ -34,16 +34,9 @@ requires std::same_as<Char, char> std::string readableText(std::basic_string_vie
     return readable;
 }
 
-// A Windows path is UTF-16: a surrogate without its other half is shown as "\uD800". The "\\?\" that
-// lifts the length limit is not part of the name the user knows.
+// A Windows path is UTF-16: a surrogate without its other half is shown as "\uD800".
 template <typename Char>
-requires std::same_as<Char, wchar_t> std::string readableText(std::basic_string_view<Char> given) {
-    std::wstring path(given);
-    if (path.starts_with(L"\\\\?\\UNC\\")) {
-        path.replace(0, 8, L"\\\\");
-    } else if (path.starts_with(L"\\\\?\\")) {
-        path.erase(0, 4);
-    }
+requires std::same_as<Char, wchar_t> std::string readableText(std::basic_string_view<Char> path) {
     std::string readable;
     readable.reserve(path.size());
     for (std::size_t at = 0; at < path.size(); ++at) {
@@ -62,12 +55,37 @@ requires std::same_as<Char, wchar_t> std::string readableText(std::basic_string_
     return readable;
 }
 
+// The "\\?\" that lifts Windows' length limit is no part of the name the user knows (and
+// std::filesystem would take the rest for a relative path).
+std::filesystem::path withoutLengthPrefix(const std::filesystem::path& path) {
+    using Text = std::filesystem::path::string_type;
+    const Text& native = path.native();
+    if constexpr (std::same_as<std::filesystem::path::value_type, wchar_t>) {
+        const Text uncPrefix = {'\\', '\\', '?', '\\', 'U', 'N', 'C', '\\'};
+        const Text longPrefix = {'\\', '\\', '?', '\\'};
+        if (native.starts_with(uncPrefix)) return Text(2, '\\') + native.substr(uncPrefix.size());
+        if (native.starts_with(longPrefix)) return native.substr(longPrefix.size());
+    }
+    return path;
+}
+
+// A network path (\\server\share\…) is absolute already; std::filesystem on MinGW does not know it
+// as such and would put the current drive before it.
+bool isNetworkPath(const std::filesystem::path& path) {
+    const auto isSeparator = [](auto unit) {
+        return unit == '/' || unit == std::filesystem::path::preferred_separator;
+    };
+    const auto& native = path.native();
+    return native.size() >= 2 && isSeparator(native[0]) && isSeparator(native[1]);
+}
+
 }  // namespace
 
-std::string readablePath(const std::filesystem::path& path) {
+std::string readablePath(const std::filesystem::path& given) {
+    const std::filesystem::path path = withoutLengthPrefix(given);
     std::error_code noWorkingFolder;
     const std::filesystem::path absolute =
-        path.empty() ? path : std::filesystem::absolute(path, noWorkingFolder);
+        path.empty() || isNetworkPath(path) ? path : std::filesystem::absolute(path, noWorkingFolder);
     const std::filesystem::path& shown = noWorkingFolder ? path : absolute;
     return readableText<std::filesystem::path::value_type>(shown.native());
 }

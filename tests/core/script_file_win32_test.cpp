@@ -230,6 +230,20 @@ TEST_F(ScriptFile, TheLongestNameIsSavedNewAndAgain) {
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{longest});
 }
 
+// Messages show the path the user knows: UTF-8, without the prefix that lifts the length limit.
+TEST(ReadablePath, ShowsWindowsPathsAsTheUserKnowsThem) {
+    const struct {
+        const wchar_t* path;
+        const char* shown;
+    } cases[] = {
+        {L"C:\\台本\\𠮷.txt", "C:\\台本\\𠮷.txt"},
+        {L"\\\\?\\C:\\台本\\a.txt", "C:\\台本\\a.txt"},
+        {L"\\\\?\\UNC\\server\\share\\a.txt", "\\\\server\\share\\a.txt"},
+        {L"C:\\a\xDC00\xD800.txt", "C:\\a\\uDC00\\uD800.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mirunea::readablePath(c.path), c.shown);
+}
+
 TEST_F(ScriptFile, ALaterSaveRemovesWhatAKilledSaveLeftBehind) {
     // A process that is still running: a suspended copy of this one.
     wchar_t self[MAX_PATH];
