@@ -31,8 +31,9 @@ struct Replacement {
     std::filesystem::path oldContentKeptAt;  // empty unless a failed write left the old content only there
 };
 
-// Gives the file at `path` (following symbolic links, also to a file that does not exist yet) exactly
-// `bytes`, keeping its links, owner, group, mode and extended attributes.
+// Gives the file at `path` (following symbolic links, on POSIX also to a file that does not exist yet)
+// exactly `bytes`, keeping its links, owner, group, mode and extended attributes; on Windows its other
+// names, creation time, attributes, access control list and streams.
 Replacement replaceContent(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace mirunea::file_system

@@ -8,6 +8,7 @@
 // Names of the files a save makes beside the file it saves: a new copy to rename onto it, or a copy of
 // the old content while it is written in place. They start with a dot and carry this program's name
 // and the saving process's id, so a later save can tell which ones a killed save left behind.
+// Names are bytes on POSIX and UTF-16 on Windows.
 namespace mirunea::side_files {
 
 enum class Kind { NewContent, OldContent };
@@ -15,8 +16,10 @@ enum class Kind { NewContent, OldContent };
 // ".<name>.mirunea-<process>-<random>.tmp" or "….bak"; the file's own name is cut so that the whole
 // stays within the longest name file systems take.
 std::string nameFor(std::string_view fileName, Kind kind, std::uint64_t process, std::uint32_t random);
+std::wstring nameFor(std::wstring_view fileName, Kind kind, std::uint64_t process, std::uint32_t random);
 
 // The process that made `entry` as a side file of `fileName`, or nothing when it is not one.
 std::optional<std::uint64_t> makerOf(std::string_view entry, std::string_view fileName);
+std::optional<std::uint64_t> makerOf(std::wstring_view entry, std::wstring_view fileName);
 
 }  // namespace mirunea::side_files

@@ -4,7 +4,7 @@
 # the IPA fonts that stand in for them on Linux.
 # Usage: with_wine.sh PREFIX-FOLDER COMMAND [ARGUMENT...]
 set -euo pipefail
-export WINEPREFIX=$1
+export WINEPREFIX=$(realpath -m "$1")  # wine takes only an absolute one
 shift
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono and no Gecko installer prompts; no menu entries or file associations on the host.
@@ -29,5 +29,11 @@ if [ ! -e "$WINEPREFIX/.mirunea-ready" ]; then
   wine regedit /S "$fonts" >/dev/null 2>&1
   wineserver -w
   touch "$WINEPREFIX/.mirunea-ready"
+fi
+# Wine's server and system processes outlive a program by a few seconds. Started here apart from the
+# caller's output, they do not keep a caller that reads the output to its end (ctest) waiting for them.
+# (wineserver fails when one is running already.)
+if wineserver -p3 </dev/null >/dev/null 2>&1; then
+  wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 fi
 exec wine "$@"

@@ -3,13 +3,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "file_test_support.h"
+#include "file_test_support_posix.h"
 #include "mirunea/exceptions.h"
 #include "mirunea/script_file.h"
 
