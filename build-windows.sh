@@ -10,6 +10,6 @@ for arch in i686 x86_64; do
   MIRUNEA_WINDOWS_DEPS=$(scripts/build-windows-deps.sh "$arch" | tail -n 1)
   export MIRUNEA_WINDOWS_DEPS
   cmake --preset "windows-$arch" >/dev/null
-  cmake --build --preset "windows-$arch" "$@"
+  cmake --build --preset "windows-$arch" --target mirunea
   scripts/check-windows-exe.sh "build/windows-$arch/mirunea.exe" "$arch"
 done

@@ -8,8 +8,9 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 # A short run of the file-format fuzzer; the long runs are fuzz/run.sh with more seconds.
 fuzz/run.sh 20 2>&1 | tail -n 3
-# Both Windows executables are built and checked; only the 64-bit one can run here.
+# Both Windows executables are built and checked; only the 64-bit one can run here, with its tests.
 ./build-windows.sh
+cmake --build --preset windows-x86_64
 # Both legs run, whatever the first gives; either failing fails the whole.
 run_tests() {
   local status=0
