@@ -1,16 +1,80 @@
 #include "recording_http_server.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
 namespace {
+
+// The few socket calls that differ between POSIX and Winsock. A Winsock handle fits in an int, as every
+// kernel handle does.
+#ifdef _WIN32
+SOCKET handleOf(int socket) {
+    return static_cast<SOCKET>(socket);
+}
+int newStreamSocket() {
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    return started ? static_cast<int>(socket(AF_INET, SOCK_STREAM, 0)) : -1;
+}
+bool waitReadable(int socket, int milliseconds) {
+    WSAPOLLFD waiting{handleOf(socket), POLLIN, 0};
+    return WSAPoll(&waiting, 1, milliseconds) > 0;
+}
+long receiveSome(int socket, char* buffer, size_t size) {
+    return recv(handleOf(socket), buffer, static_cast<int>(size), 0);
+}
+long sendSome(int socket, const char* data, size_t size) {
+    return send(handleOf(socket), data, static_cast<int>(size), 0);
+}
+void setReceiveTimeout(int socket, int seconds) {
+    const DWORD milliseconds = static_cast<DWORD>(seconds) * 1000;
+    setsockopt(handleOf(socket), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&milliseconds),
+               sizeof milliseconds);
+}
+void closeSocket(int socket) {
+    shutdown(handleOf(socket), SD_BOTH);
+    closesocket(handleOf(socket));
+}
+#else
+int handleOf(int socket) {
+    return socket;
+}
+int newStreamSocket() {
+    return socket(AF_INET, SOCK_STREAM, 0);
+}
+bool waitReadable(int socket, int milliseconds) {
+    pollfd waiting{socket, POLLIN, 0};
+    return poll(&waiting, 1, milliseconds) > 0;
+}
+long receiveSome(int socket, char* buffer, size_t size) {
+    return recv(socket, buffer, size, 0);
+}
+long sendSome(int socket, const char* data, size_t size) {
+    return send(socket, data, size, MSG_NOSIGNAL);
+}
+void setReceiveTimeout(int socket, int seconds) {
+    timeval patience{seconds, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+}
+void closeSocket(int socket) {
+    shutdown(socket, SHUT_RDWR);
+    close(socket);
+}
+#endif
 
 std::string pathOf(const std::string& target) {
     return target.substr(0, target.find('?'));
@@ -34,7 +98,7 @@ std::string readRequest(int connection, RecordingHttpServer::Request& request) {
     char buffer[8192];
     size_t headEnd;
     while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        const ssize_t received = recv(connection, buffer, sizeof buffer, 0);
+        const long received = receiveSome(connection, buffer, sizeof buffer);
         if (received <= 0) return "";
         data.append(buffer, static_cast<size_t>(received));
     }
@@ -59,7 +123,7 @@ std::string readRequest(int connection, RecordingHttpServer::Request& request) {
 
 void sendAll(int connection, const std::string& data) {
     for (size_t sent = 0; sent < data.size();) {
-        const ssize_t written = send(connection, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        const long written = sendSome(connection, data.data() + sent, data.size() - sent);
         if (written <= 0) return;
         sent += static_cast<size_t>(written);
     }
@@ -68,14 +132,14 @@ void sendAll(int connection, const std::string& data) {
 }  // namespace
 
 RecordingHttpServer::RecordingHttpServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    listener_ = newStreamSocket();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listener_ < 0 || bind(handleOf(listener_), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(handleOf(listener_), 16) != 0 ||
+        getsockname(handleOf(listener_), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         throw std::runtime_error("test server cannot listen on 127.0.0.1");
     }
     port_ = ntohs(address.sin_port);
@@ -86,7 +150,7 @@ RecordingHttpServer::~RecordingHttpServer() {
     stopping_ = true;
     acceptor_.join();
     for (std::thread& connection : connections_) connection.join();
-    close(listener_);
+    closeSocket(listener_);
 }
 
 void RecordingHttpServer::serve(const std::string& path, Reply reply) {
@@ -112,14 +176,12 @@ std::vector<RecordingHttpServer::Request> RecordingHttpServer::requestsFor(const
 }
 
 void RecordingHttpServer::acceptConnections() {
-    pollfd waiting{listener_, POLLIN, 0};
     while (!stopping_) {
-        if (poll(&waiting, 1, 50) <= 0) continue;
-        const int connection = accept(listener_, nullptr, nullptr);
+        if (!waitReadable(listener_, 50)) continue;
+        const int connection = static_cast<int>(accept(handleOf(listener_), nullptr, nullptr));
         if (connection < 0) continue;
         // A connection opened ahead of need may never carry a request; it must not hold up the others.
-        timeval patience{2, 0};
-        setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        setReceiveTimeout(connection, 2);
         connections_.emplace_back(&RecordingHttpServer::answer, this, connection);
     }
 }
@@ -143,6 +205,5 @@ void RecordingHttpServer::answer(int connection) {
         }
         sendAll(connection, response);
     }
-    shutdown(connection, SHUT_RDWR);
-    close(connection);
+    closeSocket(connection);
 }
