@@ -19,7 +19,8 @@ public:
     // Starts loading the typed address (a host-like text gets http://, see mirunea::addressToLoad),
     // reading no cache and writing none, and returns at once; a page that holds its web process busy is
     // ended first (see PageLoader). A page that fails to load is the engine's to show. Throws
-    // mirunea::Exception when the engine's view cannot be had; the next call tries again.
+    // mirunea::Exception when the engine's view cannot be had; the next call tries again. On Windows
+    // the control gets the address exactly as typed and does its own fix-up.
     void LoadBypassingCaches(std::string_view typedAddress);
 
     // What the pane last asked the engine to load; empty before the first load.
