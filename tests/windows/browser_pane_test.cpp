@@ -251,20 +251,22 @@ std::wstring windowsPathOf(const std::string& unixPath) {
     return path;
 }
 
+struct WindowSearch {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectShownWindow(HWND window, LPARAM searchPointer) {
+    auto& search = *reinterpret_cast<WindowSearch*>(searchPointer);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.process && IsWindowVisible(window)) search.found.push_back(window);
+    return TRUE;
+}
+
 std::vector<HWND> shownWindowsOf(DWORD process) {
-    struct Search {
-        DWORD process;
-        std::vector<HWND> found;
-    } search{process, {}};
-    EnumWindows(
-        [](HWND window, LPARAM searchPointer) -> BOOL {
-            auto& wanted = *reinterpret_cast<Search*>(searchPointer);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == wanted.process && IsWindowVisible(window)) wanted.found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{process, {}};
+    EnumWindows(collectShownWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -274,15 +276,14 @@ std::wstring textOf(HWND window) {
     return text;
 }
 
+BOOL CALLBACK collectChildText(HWND child, LPARAM textsPointer) {
+    reinterpret_cast<std::vector<std::wstring>*>(textsPointer)->push_back(textOf(child));
+    return TRUE;
+}
+
 std::vector<std::wstring> childTextsOf(HWND window) {
     std::vector<std::wstring> texts;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM textsPointer) -> BOOL {
-            reinterpret_cast<std::vector<std::wstring>*>(textsPointer)->push_back(textOf(child));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&texts));
+    EnumChildWindows(window, collectChildText, reinterpret_cast<LPARAM>(&texts));
     return texts;
 }
 
