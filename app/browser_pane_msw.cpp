@@ -96,7 +96,9 @@ BrowserPane::~BrowserPane() {
 BrowserPane::Native::~Native() {
     browser.Reset();
     if (control) {
-        if (site->InPlaceObject() != nullptr) site->InPlaceObject()->InPlaceDeactivate();
+        // Held here, since the site lets go of it when the control reports the deactivation.
+        const ComPtr<IOleInPlaceObject> inPlace = site->InPlaceObject();
+        if (inPlace) inPlace->InPlaceDeactivate();
         control->Close(OLECLOSE_NOSAVE);
         control->SetClientSite(nullptr);
     }
