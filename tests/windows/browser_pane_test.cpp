@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,19 +288,74 @@ std::vector<std::wstring> childTextsOf(HWND window) {
     return texts;
 }
 
+BOOL CALLBACK stopAtControlWindow(HWND child, LPARAM found) {
+    wchar_t className[64] = {};
+    GetClassNameW(child, className, 64);
+    if (std::wstring(className) != L"Shell Embedding") return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+// Whether the browser control's window is somewhere inside the window.
+bool hasControlWindow(HWND window) {
+    bool found = false;
+    EnumChildWindows(window, stopAtControlWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The program, started as the user starts it; a program still running at the end is stopped.
+class StartedProgram {
+public:
+    StartedProgram() {
+        std::wstring commandLine = L"\"" + windowsPathOf(MIRUNEA_PROGRAM) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &process_) != 0;
+    }
+    ~StartedProgram() {
+        if (!started_) return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    bool started() const { return started_; }
+    DWORD id() const { return process_.dwProcessId; }
+    // The exit code once the program has ended within the time, else nothing.
+    std::optional<DWORD> exitCode(DWORD milliseconds) const {
+        if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
+        DWORD code = 1;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+TEST(WindowsStartUp, ClosingTheMainWindowClosesTheControlAndEndsWithExitCodeZero) {
+    StartedProgram program;
+    ASSERT_TRUE(program.started());
+    std::vector<HWND> shown;
+    ASSERT_TRUE(waitFor([&] { return !(shown = shownWindowsOf(program.id())).empty(); }, 60s));
+    HWND mainWindow = shown.front();
+    EXPECT_EQ(textOf(mainWindow), L"ミルネア");
+    EXPECT_TRUE(hasControlWindow(mainWindow));
+
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.exitCode(30000), std::optional<DWORD>(0));
+}
+
 TEST(WindowsStartUp, AControlThatCannotBeCreatedEndsStartUpWithTheErrorBoxAndExitCodeZero) {
     ProgramWithoutBrowserControl withoutControl;
-    std::wstring commandLine = L"\"" + windowsPathOf(MIRUNEA_PROGRAM) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION program{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &program));
+    StartedProgram program;
+    ASSERT_TRUE(program.started());
 
     std::vector<HWND> shown;
-    ASSERT_TRUE(waitFor([&] { return !(shown = shownWindowsOf(program.dwProcessId)).empty(); }, 60s));
+    ASSERT_TRUE(waitFor([&] { return !(shown = shownWindowsOf(program.id())).empty(); }, 60s));
     pumpEvents(500ms);
-    shown = shownWindowsOf(program.dwProcessId);
+    shown = shownWindowsOf(program.id());
     ASSERT_EQ(shown.size(), 1u) << "the main window must never be shown";
     HWND box = shown.front();
     EXPECT_EQ(textOf(box), L"ミルネア");
@@ -315,12 +371,7 @@ TEST(WindowsStartUp, AControlThatCannotBeCreatedEndsStartUpWithTheErrorBoxAndExi
     pumpEvents(200ms);
     wxUIActionSimulator keyboard;
     keyboard.Char(WXK_RETURN);
-    ASSERT_EQ(WaitForSingleObject(program.hProcess, 30000), WAIT_OBJECT_0) << "the program did not end";
-    DWORD exitCode = 1;
-    GetExitCodeProcess(program.hProcess, &exitCode);
-    EXPECT_EQ(exitCode, 0u);
-    CloseHandle(program.hThread);
-    CloseHandle(program.hProcess);
+    EXPECT_EQ(program.exitCode(30000), std::optional<DWORD>(0));
 }
 
 }  // namespace
