@@ -168,11 +168,9 @@ void TForm1::TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std
 }
 
 void TForm1::RaiseMenuClick(wxMenuEvent& event) {
-    // Opening the File menu's drop-down is that menu's click: it runs the load command first. A modal
-    // dialog run from inside the opening drop-down leaves the toolkit's menu code with a stale state, so
-    // the load runs once the opening is over.
+    // Opening the File menu's drop-down is that menu's click: it runs the load command first.
     if (event.GetMenu() == GetMenuBar()->GetMenu(fileMenuPosition) && !reopeningFileMenu_) {
-        CallAfter(&TForm1::LoadFromFileMenu);
+        clickBeforeDropDownShows(*this, [this] { LoadFromFileMenu(); });
     }
 }
 
