@@ -30,6 +30,7 @@ wxDEFINE_EVENT(EVT_FILE_MENU_CLICK, wxCommandEvent);
 
 TForm1::TForm1(const BrowserEngine& engine) {
     wxXmlResource::Get()->LoadFrame(this, nullptr, "Form1");
+    placeAsDesigned(*this);
     SetIcon(programIcon());
     wxWindow* clientArea = findControl<wxWindow>(this, "ClientArea");
     browserPane_ = new BrowserPane(this, engine);

@@ -110,6 +110,16 @@ TEST_F(ScriptFilesTest, SaveAndLoadGoThroughTheSystemDialogsWithTheirSettings) {
     EXPECT_EQ(withCrLf(memo().GetValue()), "a\r\nb\r\nc");
 }
 
+TEST_F(ScriptFilesTest, BytesThatAreNoShiftJisSurviveTheEditor) {
+    // A lead byte with no valid second byte and bytes that start no character, among ordinary text.
+    const std::string bytes = "abc\x81 x\r\n\xff\xfe\x80\r\n\x83X\xa0\r\n";
+    writeFile(folder.path() / "stray.txt", bytes);
+    ASSERT_TRUE(useDialog("Button5", [&](HWND) { chooseByTyping((folder.path() / "stray.txt").wstring()); }));
+    input::click(findControl(*form, "Button16"));
+    ASSERT_TRUE(useDialog("Button3", [&](HWND) { chooseByTyping((folder.path() / "again.txt").wstring()); }));
+    EXPECT_EQ(readFile(folder.path() / "again.txt"), bytes + "wait[3]\r\n");
+}
+
 TEST_F(ScriptFilesTest, OpeningTheFileMenuRunsTheLoadFirstThenShowsTheDropDown) {
     writeFile(folder.path() / "menu.txt", "Tab[*]\r\n");
     struct Opening {
