@@ -13,18 +13,16 @@ constexpr int fileNameBox = 0x47C;
 // The text of a message box.
 constexpr int messageText = 0xFFFF;
 
+BOOL CALLBACK takeIcon(HWND child, LPARAM found) {
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+    *reinterpret_cast<HICON*>(found) = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    return FALSE;
+}
+
 // The icon a message box shows: its one static control that holds an icon.
 HICON messageIconOf(HWND box) {
     HICON icon = nullptr;
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM found) {
-            if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
-            *reinterpret_cast<HICON*>(found) =
-                reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&icon));
+    EnumChildWindows(box, takeIcon, reinterpret_cast<LPARAM>(&icon));
     return icon;
 }
 
