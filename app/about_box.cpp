@@ -17,6 +17,17 @@
 
 TAboutBox* AboutBox = nullptr;
 
+// The web-address fields: read-only, yet Tab still reaches them so that their text can be selected and
+// copied. Some toolkits leave a read-only one-line field out of the tab order.
+class ReadOnlyField : public wxTextCtrl {
+public:
+    bool AcceptsFocusFromKeyboard() const override { return wxControl::AcceptsFocusFromKeyboard(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(ReadOnlyField);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(ReadOnlyField, wxTextCtrl);
+
 namespace {
 
 // Pixels between BitBtn1's glyph and its caption.

@@ -11,6 +11,7 @@
 #include "error_box.h"
 #include "font_substitution.h"
 #include "main_window.h"
+#include "start_up_show.h"
 #include "toolkit_language.h"
 
 void InitLayoutResources();
@@ -45,7 +46,7 @@ bool Application::StartUp() {
         SetTopWindow(Form1);
         Form1->Bind(wxEVT_CLOSE_WINDOW, &Application::EndWithMainWindow, this);
         AboutBox = new TAboutBox();
-        Form1->Show();
+        showAsStarted(*Form1);
         return true;
     } catch (const std::exception&) {
         reportCurrentError();

@@ -18,13 +18,11 @@ wxString fromUtf8(std::string_view text) {
 
 void showErrorBox(std::string_view message) {
     // Being modal, it blocks every window of the program while it is up.
-    ProgramMessageBox box(fromUtf8(applicationTitle), fromUtf8(mirunea::errorBoxText(message)), wxICON_ERROR);
-    box.ShowModal();
+    showProgramMessageBox(fromUtf8(applicationTitle), fromUtf8(mirunea::errorBoxText(message)), wxICON_ERROR);
 }
 
 void showWarningBox(std::string_view message) {
-    ProgramMessageBox box(fromUtf8(applicationTitle), fromUtf8(message), wxICON_WARNING);
-    box.ShowModal();
+    showProgramMessageBox(fromUtf8(applicationTitle), fromUtf8(message), wxICON_WARNING);
 }
 
 void reportCurrentError() {

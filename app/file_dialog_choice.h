@@ -5,10 +5,12 @@
 #include <filesystem>
 
 class wxFileDialog;
+class wxWindow;
 
-// The title the system gives a file dialog of its own, in the user's language: the dialogs have none
-// of the program's.
-wxString systemFileDialogTitle();
+// A new file dialog of the system's (`style` wxFD_OPEN or wxFD_SAVE) with the system's own title, a
+// child of `parent`. Where the program places it, it is centred across the main window's display with
+// its top at a third of the room above and below it.
+wxFileDialog* newFileDialog(wxWindow* parent, const wxString& filter, long style);
 
 // What the user chose in a file dialog, read from the system's dialog itself. Paths are the file
 // system's bytes: a name that is not in the user interface's encoding (Shift-JIS names from old disks

@@ -11,8 +11,10 @@ GtkFileChooser* chooserOf(wxFileDialog& dialog) {
 
 }  // namespace
 
-wxString systemFileDialogTitle() {
-    return wxString::FromUTF8(g_dgettext("gtk30", "Select a File"));
+wxFileDialog* newFileDialog(wxWindow* parent, const wxString& filter, long style) {
+    // GTK's own title for its file chooser, in the user's language; the window manager places it.
+    const wxString title = wxString::FromUTF8(g_dgettext("gtk30", "Select a File"));
+    return new wxFileDialog(parent, title, wxEmptyString, wxEmptyString, filter, style);
 }
 
 std::filesystem::path chosenPath(wxFileDialog& dialog) {

@@ -16,9 +16,15 @@ int scaled(int value, int measured) {
     return static_cast<int>(std::lround(static_cast<double>(value) * measured / designedTextHeight));
 }
 
+// The layout's own numbers. Where the toolkit takes layouts for resolution-independent pixels (Windows),
+// it has already multiplied them by the display's resolution / 96; the rule here replaces that.
+wxRect designedRect(const wxWindow& window) {
+    return {window.ToDIP(window.GetPosition()), window.ToDIP(window.GetSize())};
+}
+
 void scaleControls(wxWindow& parent, int measured) {
     for (wxWindow* child : parent.GetChildren()) {
-        const wxRect rect = child->GetRect();
+        const wxRect rect = designedRect(*child);
         child->SetSize(scaled(rect.x, measured), scaled(rect.y, measured), scaled(rect.width, measured),
                        scaled(rect.height, measured));
         scaleControls(*child, measured);
@@ -34,8 +40,12 @@ void scaleLayoutToDisplay(wxWindow& window) {
     if (measured == designedTextHeight || measured <= 0) return;
     // Fonts are given in points, so the toolkit has already scaled every font, the controls' own ones too.
     scaleControls(window, measured);
-    const wxSize size = window.GetClientSize();
+    const wxSize size = window.ToDIP(window.GetClientSize());
     window.SetClientSize(scaled(size.x, measured), scaled(size.y, measured));
+}
+
+void placeAsDesigned(wxWindow& topLevelWindow) {
+    topLevelWindow.Move(topLevelWindow.ToDIP(topLevelWindow.GetPosition()));
 }
 
 void fitLabelsToCaptions(wxWindow& window) {

@@ -7,5 +7,8 @@ class wxWindow;
 // are scaled by measured height / 12.
 void scaleLayoutToDisplay(wxWindow& window);
 
+// A window's place in its layout is in screen pixels, the same on every display.
+void placeAsDesigned(wxWindow& topLevelWindow);
+
 // Labels size themselves to their captions in the font they are finally given.
 void fitLabelsToCaptions(wxWindow& window);

@@ -30,6 +30,7 @@ wxDEFINE_EVENT(EVT_FILE_MENU_CLICK, wxCommandEvent);
 
 TForm1::TForm1(const BrowserEngine& engine) {
     wxXmlResource::Get()->LoadFrame(this, nullptr, "Form1");
+    placeAsDesigned(*this);
     SetIcon(programIcon());
     wxWindow* clientArea = findControl<wxWindow>(this, "ClientArea");
     browserPane_ = new BrowserPane(this, engine);
@@ -168,11 +169,9 @@ void TForm1::TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std
 }
 
 void TForm1::RaiseMenuClick(wxMenuEvent& event) {
-    // Opening the File menu's drop-down is that menu's click: it runs the load command first. A modal
-    // dialog run from inside the opening drop-down leaves the toolkit's menu code with a stale state, so
-    // the load runs once the opening is over.
+    // Opening the File menu's drop-down is that menu's click: it runs the load command first.
     if (event.GetMenu() == GetMenuBar()->GetMenu(fileMenuPosition) && !reopeningFileMenu_) {
-        CallAfter(&TForm1::LoadFromFileMenu);
+        clickBeforeDropDownShows(*this, [this] { LoadFromFileMenu(); });
     }
 }
 

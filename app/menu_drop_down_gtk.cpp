@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 #include <wx/menu.h>
+#include <wx/window.h>
 
 #include "menu_drop_down.h"
 
@@ -11,6 +12,11 @@ GtkMenuShell* menuBarOf(const wxMenu& menu) {
 }
 
 }  // namespace
+
+void clickBeforeDropDownShows(wxWindow& window, std::function<void()> click) {
+    // A modal dialog run from inside the opening drop-down leaves GTK's menu code with a stale state.
+    window.CallAfter(std::move(click));
+}
 
 void closeDropDowns(wxMenu& menu) {
     gtk_menu_shell_deactivate(menuBarOf(menu));

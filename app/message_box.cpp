@@ -48,6 +48,11 @@ ProgramMessageBox::ProgramMessageBox(const wxString& caption, const wxString& me
     SetEscapeId(wxID_OK);
 }
 
+void showProgramMessageBox(const wxString& caption, const wxString& message, long iconStyle) {
+    ProgramMessageBox box(caption, message, iconStyle);
+    box.ShowModal();
+}
+
 int ProgramMessageBox::ShowModal() {
     const wxRect display = displayOfActiveWindow();
     Move(display.GetPosition() + (display.GetSize() - GetSize()) / 2);

@@ -17,8 +17,7 @@ ScriptFileDialog::ScriptFileDialog(wxWindow* parent, Purpose purpose) : parent_(
 std::optional<std::filesystem::path> ScriptFileDialog::Choose() {
     // Made on first use: building the system's file chooser is a good part of the program's start-up.
     if (dialog_ == nullptr) {
-        dialog_ = new wxFileDialog(parent_, systemFileDialogTitle(), wxEmptyString, wxEmptyString, filter,
-                                   purpose_ == Purpose::Open ? wxFD_OPEN : wxFD_SAVE);
+        dialog_ = newFileDialog(parent_, filter, purpose_ == Purpose::Open ? wxFD_OPEN : wxFD_SAVE);
     }
     // The dialog itself may have wandered off while cancelled; only what was chosen with OK counts.
     // The filter first: a file it hides cannot be selected.
