@@ -81,9 +81,10 @@ BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
         throw mirunea::Exception("OLE コントロールのウィンドウハンドルの取得に失敗しました");
     Create(parent, wxID_ANY, controlWindow);
 
-    // The control lays out its page itself once told its place.
+    // The control lays out its page itself once told its place: the whole of the slot the layout gives
+    // the pane. (Its own window's position can be stale while the layout is being scaled.)
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        native_->site->MoveTo(rectOf(GetRect()));
+        native_->site->MoveTo(rectOf(wxRect(event.GetSize())));
         event.Skip();
     });
 }
