@@ -19,7 +19,6 @@ run_tests() {
   return $status
 }
 if [ -z "${DISPLAY:-}" ]; then
-  export -f run_tests
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c run_tests
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c "$(declare -f run_tests); run_tests"
 fi
 run_tests
