@@ -4,24 +4,13 @@
 #include <wx/app.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "gui_test_support.h"
+#include "toolkit_test_start.h"
 
 namespace {
-
-// Thrown for a failed wxWidgets assertion. Not a std::exception, so the application's guard lets it through.
-struct WxAssertionFailure {
-    std::string text;
-};
-
-void throwOnAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
-                      const wxString& msg) {
-    throw WxAssertionFailure{
-        (file + ":" + std::to_string(line) + " " + func + ": " + cond + " " + msg).utf8_string()};
-}
 
 // "--env=NAME=VALUE" arguments set the desktop a run stands for (locale, text scale) before the toolkit,
 // fontconfig or the C library read the environment.
@@ -36,13 +25,6 @@ void applyEnvironmentArguments(int argc, char** argv) {
             setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
         }
     }
-}
-
-bool onlyListingTests(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
-    }
-    return false;
 }
 
 }  // namespace

@@ -65,15 +65,6 @@ bool japaneseLocale() {
     return language != nullptr && std::string(language).rfind("ja", 0) == 0;
 }
 
-std::string withCrLf(const wxString& editorText) {
-    std::string text;
-    for (char c : editorText.utf8_string()) {
-        if (c == '\n') text += '\r';
-        text += c;
-    }
-    return text;
-}
-
 std::unique_ptr<BrowserEngine> TestApplication::StartBrowserEngine() {
     if (failBrowserEngine) throw mirunea::Exception("engine refused to start");
     return Application::StartBrowserEngine();

@@ -14,6 +14,7 @@
 #include "application.h"
 #include "main_window.h"
 #include "toolkit_wait.h"
+#include "window_test_helpers.h"
 
 class BrowserEngine;
 
@@ -37,13 +38,6 @@ bool focusReaches(const std::string& name);
 
 // One engine context for the whole test run, as the program has one for its whole run.
 const BrowserEngine& sharedBrowserEngine();
-
-template <typename Control = wxWindow>
-Control& findControl(wxWindow& root, const std::string& name) {
-    auto* control = dynamic_cast<Control*>(root.FindWindow(name));
-    if (control == nullptr) throw std::runtime_error("no control named " + name);
-    return *control;
-}
 
 // The desktop text scale a run stands for (GDK_DPI_SCALE, 1 when unset), and a layout value as the
 // program must scale it: each number multiplied and rounded to the nearest pixel.

@@ -5,32 +5,9 @@
 #include <wx/evtloop.h>
 
 #include <cstdio>
-#include <cstring>
-#include <string>
 
+#include "toolkit_test_start.h"
 #include "windows_test_support.h"
-
-namespace {
-
-// Thrown for a failed wxWidgets assertion. Not a std::exception, so the application's guard lets it through.
-struct WxAssertionFailure {
-    std::string text;
-};
-
-void throwOnAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
-                      const wxString& msg) {
-    throw WxAssertionFailure{
-        (file + ":" + std::to_string(line) + " " + func + ": " + cond + " " + msg).utf8_string()};
-}
-
-bool onlyListingTests(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

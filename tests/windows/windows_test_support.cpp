@@ -175,15 +175,6 @@ wxSize scaledToDisplay(const wxSize& designed) {
     return {scaledToDisplay(designed.x), scaledToDisplay(designed.y)};
 }
 
-std::string withCrLf(const wxString& editorText) {
-    std::string text;
-    for (char c : editorText.utf8_string()) {
-        if (c == '\n') text += '\r';
-        text += c;
-    }
-    return text;
-}
-
 TemporaryFolder::TemporaryFolder() {
     std::random_device random;
     path_ = std::filesystem::temp_directory_path() / ("mirunea-test-" + std::to_string(random()));

@@ -15,6 +15,7 @@
 #include "application.h"
 #include "main_window.h"
 #include "toolkit_wait.h"
+#include "window_test_helpers.h"
 
 class BrowserEngine;
 
@@ -52,22 +53,12 @@ bool waitOnThread(const std::function<bool()>& condition, std::chrono::milliseco
 // The name of the control with the focus; "(none)" when no control of the program has it.
 std::string focusedName();
 
-template <typename Control = wxWindow>
-Control& findControl(wxWindow& root, const std::string& name) {
-    auto* control = dynamic_cast<Control*>(root.FindWindow(name));
-    if (control == nullptr) throw std::runtime_error("no control named " + name);
-    return *control;
-}
-
 // The display's pixels per inch, and a layout value as the program must scale it there: the window
 // font's 12 pixels become 12 x ppi / 96, and every value grows with them, rounded to the nearest pixel.
 int displayPixelsPerInch();
 int scaledToDisplay(int designed);
 wxRect scaledToDisplay(const wxRect& designed);
 wxSize scaledToDisplay(const wxSize& designed);
-
-// Editor text with the line breaks written as in script files.
-std::string withCrLf(const wxString& editorText);
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TemporaryFolder {
