@@ -49,9 +49,6 @@ wxSize scaledToDesktop(const wxSize& designed);
 // Whether the run stands for a Japanese user.
 bool japaneseLocale();
 
-// Editor text with the line breaks written as in script files, so expectations read like the files.
-std::string withCrLf(const wxString& editorText);
-
 // A fresh main window, shown, for each test.
 class MainWindowTest : public testing::Test {
 protected:
