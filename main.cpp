@@ -1,6 +1,6 @@
 #include <wx/app.h>
 
-#include "application.h"
+#include "shell/application.h"
 
 wxIMPLEMENT_APP_NO_MAIN(Application);
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench_toolkit.h"
-#include "browser_engine.h"
-#include "main_window.h"
+#include "bench/bench_toolkit.h"
+#include "browser/browser_engine.h"
+#include "shell/main_window.h"
 
 namespace {
 

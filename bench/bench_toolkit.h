@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "application.h"
+#include "shell/application.h"
 
 // The program's application class and toolkit, started without the start-up steps, for as long as a
 // benchmark runs.

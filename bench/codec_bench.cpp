@@ -12,10 +12,10 @@
 #include <functional>
 #include <string>
 
-#include "mirunea/cp932_codec.h"
-#include "mirunea/line_breaks.h"
-#include "mirunea/palette.h"
-#include "mirunea/script_text.h"
+#include "core/codec/cp932_codec.h"
+#include "core/script/line_breaks.h"
+#include "core/script/palette.h"
+#include "core/script/script_text.h"
 
 namespace {
 

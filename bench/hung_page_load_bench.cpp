@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "bench_toolkit.h"
-#include "browser_engine.h"
-#include "main_window.h"
-#include "recording_http_server.h"
+#include "bench/bench_toolkit.h"
+#include "browser/browser_engine.h"
+#include "shell/main_window.h"
+#include "tests/support/recording_http_server.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -18,11 +18,11 @@
 #include <fstream>
 #include <string>
 
-#include "bench_toolkit.h"
-#include "gtk_widgets.h"
-#include "mirunea/palette.h"
-#include "mirunea/script_file.h"
-#include "script_editor.h"
+#include "bench/bench_toolkit.h"
+#include "core/script/palette.h"
+#include "core/script_file/script_file.h"
+#include "editor/script_editor.h"
+#include "look/gtk_widgets.h"
 
 namespace {
 

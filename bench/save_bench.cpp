@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "mirunea/palette.h"
-#include "mirunea/script_file.h"
+#include "core/script/palette.h"
+#include "core/script_file/script_file.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "process_table.h"
+#include "tests/support/process_table.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "mirunea/cp932_codec.h"
-#include "mirunea/exceptions.h"
-#include "mirunea/line_breaks.h"
-#include "mirunea/script_text.h"
+#include "core/codec/cp932_codec.h"
+#include "core/errors/exceptions.h"
+#include "core/script/line_breaks.h"
+#include "core/script/script_text.h"
 
 namespace {
 

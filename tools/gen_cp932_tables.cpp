@@ -1,7 +1,7 @@
-// Writes core/src/cp932_tables.cpp from glibc's "CP932" converter, which has Microsoft's mapping.
+// Writes core/codec/cp932_tables.cpp from glibc's "CP932" converter, which has Microsoft's mapping.
 // Run by hand after changing the table layout:
 //   g++ -std=c++20 -O2 tools/gen_cp932_tables.cpp -o /tmp/gen_cp932_tables
-//   /tmp/gen_cp932_tables > core/src/cp932_tables.cpp && clang-format -i core/src/cp932_tables.cpp
+//   /tmp/gen_cp932_tables > core/codec/cp932_tables.cpp && clang-format -i core/codec/cp932_tables.cpp
 // A summary of what was found goes to stderr.
 
 #include <iconv.h>

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures and writes them as palette PNGs into app/pictures/.
+"""Draws the program's pictures and writes them as palette PNGs into the pictures
+folders of app/: the program icon's into look/, the About box's into about/.
 
 The pictures are committed; run this again only after changing a drawing. Standard library only.
 """
@@ -8,7 +9,7 @@ import pathlib
 import struct
 import zlib
 
-PICTURES = pathlib.Path(__file__).resolve().parent.parent / "app" / "pictures"
+APP = pathlib.Path(__file__).resolve().parent.parent / "app"
 
 CLEAR = None  # a fully transparent pixel
 
@@ -89,7 +90,7 @@ def write_png(canvas, name, bit_depth, palette_size):
     png += chunk(b"tRNS", b"\x00")  # entry 0 transparent, all others opaque
     png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
     png += chunk(b"IEND", b"")
-    (PICTURES / name).write_bytes(png)
+    (APP / name).write_bytes(png)
 
 
 # The check mark of the OK glyph, as (x, y) of its strokes' left pixels; each stroke is 3 pixels thick.
@@ -191,16 +192,17 @@ def write_ico(canvas, name):
                          0, 0, 16, 0)
     image = header + b"".join(bytes((b, g, r, 0)) for r, g, b in palette) + colour_rows + mask_rows
     directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 22)
-    (PICTURES / name).write_bytes(directory + image)
+    (APP / name).write_bytes(directory + image)
 
 
 def main():
-    PICTURES.mkdir(parents=True, exist_ok=True)
-    write_png(ok_glyph(True), "ok_glyph.png", 4, 16)
-    write_png(ok_glyph(False), "ok_glyph_disabled.png", 4, 16)
-    write_png(window_with_script(33, 24), "about_picture.png", 8, 256)
-    write_png(window_with_script(32, 3), "mirunea.png", 4, 16)
-    write_ico(window_with_script(32, 3), "mirunea.ico")
+    for folder in ("about", "look"):
+        (APP / folder / "pictures").mkdir(parents=True, exist_ok=True)
+    write_png(ok_glyph(True), "about/pictures/ok_glyph.png", 4, 16)
+    write_png(ok_glyph(False), "about/pictures/ok_glyph_disabled.png", 4, 16)
+    write_png(window_with_script(33, 24), "about/pictures/about_picture.png", 8, 256)
+    write_png(window_with_script(32, 3), "look/pictures/mirunea.png", 4, 16)
+    write_ico(window_with_script(32, 3), "look/pictures/mirunea.ico")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
-#include "dialog_recorder.h"
+#include "tests/gui/dialog_recorder.h"
 
-#include "message_box.h"
+#include "shell/message_box.h"
 
 int DialogRecorder::Enter(wxDialog* dialog) {
     ++dialogsShown;

@@ -1,9 +1,9 @@
-#include "file_chooser_driver.h"
+#include "tests/gui/file_chooser_driver.h"
 
 #include <gtk/gtk.h>
 #include <wx/uiaction.h>
 
-#include "shown_gtk_window.h"
+#include "tests/gui/shown_gtk_window.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "gui_test_support.h"
-#include "toolkit_test_start.h"
+#include "tests/gui/gui_test_support.h"
+#include "tests/support/toolkit_test_start.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui_test_support.h"
+#include "tests/gui/gui_test_support.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "browser_engine.h"
-#include "main_window.h"
-#include "mirunea/exceptions.h"
+#include "browser/browser_engine.h"
+#include "core/errors/exceptions.h"
+#include "shell/main_window.h"
 
 Keyboard::Keyboard(wxWindow& window) {
     simulator_.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(300, 5));

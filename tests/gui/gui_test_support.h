@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "application.h"
-#include "main_window.h"
-#include "toolkit_wait.h"
-#include "window_test_helpers.h"
+#include "shell/application.h"
+#include "shell/main_window.h"
+#include "tests/support/toolkit_wait.h"
+#include "tests/support/window_test_helpers.h"
 
 class BrowserEngine;
 

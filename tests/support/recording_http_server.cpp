@@ -1,4 +1,4 @@
-#include "recording_http_server.h"
+#include "tests/support/recording_http_server.h"
 
 #ifdef _WIN32
 #include <winsock2.h>

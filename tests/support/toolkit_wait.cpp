@@ -1,4 +1,4 @@
-#include "toolkit_wait.h"
+#include "tests/support/toolkit_wait.h"
 
 #include <wx/app.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <thread>
 
-#include "about_box.h"
-#include "windows_test_support.h"
+#include "about/about_box.h"
+#include "tests/windows/windows_test_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "mirunea/palette.h"
-#include "windows_test_support.h"
+#include "core/script/palette.h"
+#include "tests/windows/windows_test_support.h"
 
 namespace {
 

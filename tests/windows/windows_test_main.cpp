@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "toolkit_test_start.h"
-#include "windows_test_support.h"
+#include "tests/support/toolkit_test_start.h"
+#include "tests/windows/windows_test_support.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -1,4 +1,4 @@
-#include "windows_test_support.h"
+#include "tests/windows/windows_test_support.h"
 
 #include <wx/app.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "browser_engine.h"
+#include "browser/browser_engine.h"
 
 namespace input {
 

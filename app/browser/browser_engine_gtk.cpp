@@ -1,0 +1,72 @@
+#include "browser/browser_engine_gtk.h"
+
+#include <unistd.h>
+
+#include "browser/web_process_sandbox.h"
+#include "core/browser/page_memory_limit.h"
+#include "core/errors/exceptions.h"
+
+namespace {
+
+// Pages never get to put files on the machine: a download is stopped before it has a destination.
+void cancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    webkit_download_cancel(download);
+}
+
+void useProcessSandboxWherePossible(WebKitWebContext* context, WebProcessSandboxTrial& trial) {
+    const bool sandboxed = trial.SandboxCanStart();
+    // Must come before the first web process, which starts with the first page.
+    webkit_web_context_set_sandbox_enabled(context, sandboxed);
+    if (!sandboxed) g_message("web process sandbox unavailable here; pages run without it");
+}
+
+std::uint64_t physicalMemoryMiB() {
+    return static_cast<std::uint64_t>(sysconf(_SC_PHYS_PAGES)) *
+           static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// The engine ends a web process whose page takes more than its share of the machine; the pane then
+// shows nothing and the next load starts a fresh process. Well before that it asks the page to free
+// memory. Checked every second, so that a page allocating fast is stopped near the limit.
+WebKitMemoryPressureSettings* pageMemoryPressureSettings() {
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(
+        settings, static_cast<guint>(mirunea::pageMemoryLimitMiB(physicalMemoryMiB())));
+    webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
+    webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
+    return settings;
+}
+
+WebKitWebContext* newEphemeralContext() {
+    WebKitWebsiteDataManager* dataManager = webkit_website_data_manager_new_ephemeral();
+    WebKitMemoryPressureSettings* memorySettings = pageMemoryPressureSettings();
+    auto* context = static_cast<WebKitWebContext*>(
+        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", dataManager, "memory-pressure-settings",
+                     memorySettings, nullptr));
+    webkit_memory_pressure_settings_free(memorySettings);
+    g_object_unref(dataManager);
+    return context;
+}
+
+}  // namespace
+
+BrowserEngine::BrowserEngine() : native_(std::make_unique<Native>()) {
+    // Started first, so that the trial runs while the engine starts.
+    WebProcessSandboxTrial sandboxTrial;
+    native_->scratch.emplace();
+    // Ephemeral: the pane shows third-party pages, and nothing of them may be kept on disk.
+    native_->context = newEphemeralContext();
+    if (native_->context == nullptr) throw mirunea::Exception("ブラウザエンジンを開始できません");
+    // Also turns off the memory and network caches, so every load reaches the server.
+    webkit_web_context_set_cache_model(native_->context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    useProcessSandboxWherePossible(native_->context, sandboxTrial);
+    webkit_web_context_add_path_to_sandbox(native_->context, native_->scratch->path().c_str(), FALSE);
+    webkit_website_data_manager_set_tls_errors_policy(
+        webkit_web_context_get_website_data_manager(native_->context), WEBKIT_TLS_ERRORS_POLICY_FAIL);
+    webkit_web_context_set_spell_checking_enabled(native_->context, FALSE);
+    g_signal_connect(native_->context, "download-started", G_CALLBACK(cancelDownload), nullptr);
+}
+
+BrowserEngine::~BrowserEngine() {
+    g_object_unref(native_->context);
+}

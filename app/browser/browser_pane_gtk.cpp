@@ -1,0 +1,162 @@
+#include "browser/browser_pane_gtk.h"
+
+#include "browser/browser_engine_gtk.h"
+#include "browser/web_process_sandbox.h"
+#include "core/browser/address_text.h"
+#include "core/errors/exceptions.h"
+#include "look/gtk_widgets.h"
+
+namespace {
+
+// Pages get no camera, microphone, location, notifications or anything else they may ask for.
+gboolean denyPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+    webkit_permission_request_deny(request);
+    return TRUE;
+}
+
+// Pop-ups and target=_blank links open no window.
+GtkWidget* openNoWindow(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+    return nullptr;
+}
+
+// A response the pane cannot show would otherwise become a download; it is dropped instead.
+gboolean dropUnshowableResponse(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    if (webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
+        return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+// Printing, file and colour choosers would open dialogs over the program that the page, not the user,
+// asked for; a page's timer could reopen them as fast as they are closed.
+gboolean refusePrinting(WebKitWebView*, WebKitPrintOperation*, gpointer) {
+    return TRUE;
+}
+gboolean refuseFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer) {
+    webkit_file_chooser_request_cancel(request);
+    return TRUE;
+}
+gboolean refuseColorChooser(WebKitWebView*, WebKitColorChooserRequest* request, gpointer) {
+    webkit_color_chooser_request_cancel(request);
+    return TRUE;
+}
+
+void showPageMessage(BrowserPane::Native& pane, const char* message) {
+    gtk_label_set_text(GTK_LABEL(pane.pageMessage), message);
+    gtk_widget_show(pane.pageMessageBar);
+}
+
+// A script dialog holds the page's script, and with it every load, until it is answered; shown the
+// engine's way it also takes the pane's input. So each is answered at once, as a user who wants the page
+// to go on would: an alert is dismissed, a confirm or prompt cancelled, and leaving the page is always
+// allowed. The message stays visible below the page until the user closes it or the next one comes.
+gboolean answerScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer nativePane) {
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+            webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+            break;
+        case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+            webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+            return TRUE;
+        default:
+            break;
+    }
+    showPageMessage(*static_cast<BrowserPane::Native*>(nativePane), webkit_script_dialog_get_message(dialog));
+    return TRUE;
+}
+
+// Turns off one of the engine's web features, named by its identifier.
+void disableFeature(WebKitSettings* settings, const char* identifier) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0)
+            webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+    webkit_feature_list_unref(features);
+}
+
+WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Native& pane) {
+    GtkWidget* widget = webkit_web_view_new_with_context(engine.native().context);
+    if (widget == nullptr) throw mirunea::Exception("ブラウザ表示を作成できません");
+    WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
+
+    // A local page may not read other local files nor reach other sites' data.
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // The page area is part of a fixed layout; a page may not take the screen.
+    webkit_settings_set_enable_fullscreen(settings, FALSE);
+    // Older Japanese sites, the kind our users write scripts for, often send Shift_JIS without naming
+    // it; read as Latin-1, the engine's default, their text would be unreadable.
+    webkit_settings_set_default_charset(settings, "Shift_JIS");
+    // A service worker could answer the next load from its own cache, and no request would reach the
+    // server.
+    disableFeature(settings, "ServiceWorkers");
+
+    g_signal_connect(view, "permission-request", G_CALLBACK(denyPermission), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(openNoWindow), nullptr);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(dropUnshowableResponse), nullptr);
+    g_signal_connect(view, "print", G_CALLBACK(refusePrinting), nullptr);
+    g_signal_connect(view, "run-file-chooser", G_CALLBACK(refuseFileChooser), nullptr);
+    g_signal_connect(view, "run-color-chooser", G_CALLBACK(refuseColorChooser), nullptr);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(answerScriptDialog), &pane);
+    return view;
+}
+
+// Until the first page the pane looks like the engine's empty page, not like the window behind it.
+void paintAsBlankPage(GtkWidget* holder) {
+    addWidgetStyle(holder, "box { background-color: white; }");
+}
+
+void addPageMessageBar(BrowserPane::Native& pane) {
+    pane.pageMessageBar = gtk_info_bar_new();
+    gtk_info_bar_set_show_close_button(GTK_INFO_BAR(pane.pageMessageBar), TRUE);
+    pane.pageMessage = gtk_label_new(nullptr);
+    gtk_label_set_ellipsize(GTK_LABEL(pane.pageMessage), PANGO_ELLIPSIZE_END);
+    gtk_widget_show(pane.pageMessage);
+    gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(pane.pageMessageBar))),
+                      pane.pageMessage);
+    g_signal_connect(pane.pageMessageBar, "response", G_CALLBACK(gtk_widget_hide), nullptr);
+    gtk_box_pack_end(GTK_BOX(pane.holder), pane.pageMessageBar, FALSE, FALSE, 0);
+}
+
+}  // namespace
+
+BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
+    : engine_(engine), native_(std::make_unique<Native>()) {
+    native_->holder = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    paintAsBlankPage(native_->holder);
+    Create(parent, wxID_ANY, native_->holder);
+}
+
+// A web process kept busy by its page would not notice the program's end for seconds; it is ended with
+// the pane.
+BrowserPane::~BrowserPane() {
+    native_->loader.reset();
+    if (native_->view != nullptr) {
+        g_signal_handlers_disconnect_by_data(native_->view, native_.get());
+        webkit_web_view_terminate_web_process(native_->view);
+    }
+    removeSandboxRecordsOfThisProgram();
+}
+
+void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
+    if (native_->view == nullptr) {
+        WebKitWebView* view = createHardenedView(engine_, *native_);
+        gtk_box_pack_start(GTK_BOX(native_->holder), GTK_WIDGET(view), TRUE, TRUE, 0);
+        gtk_widget_show(GTK_WIDGET(view));
+        native_->view = view;
+        native_->loader = std::make_unique<PageLoader>(view);
+        addPageMessageBar(*native_);
+        // From now on the view takes the focus that the pane had.
+        const bool hadFocus = gtk_widget_has_focus(native_->holder);
+        gtk_widget_set_can_focus(native_->holder, FALSE);
+        if (hadFocus) gtk_widget_grab_focus(GTK_WIDGET(view));
+    }
+    requestedAddress_ = mirunea::addressToLoad(typedAddress);
+    native_->loader->Load(requestedAddress_);
+}

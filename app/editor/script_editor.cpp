@@ -1,0 +1,111 @@
+#include "editor/script_editor.h"
+
+#include <wx/progdlg.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "core/errors/exceptions.h"
+#include "core/script/append_rule.h"
+#include "editor/script_editor_native.h"
+
+namespace {
+
+// The control keeps its lines separated by a single LF; files get CR LF at the file boundary.
+constexpr std::string_view editorLineBreak = "\n";
+
+// A load goes into the control in pieces of about this many bytes, each quick enough that the window
+// keeps answering between them.
+constexpr std::size_t loadPieceBytes = 512 * 1024;
+
+std::size_t characterCount(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
+}
+
+bool hasLineLongerThan(std::string_view utf8, std::size_t limit) {
+    std::size_t lineCharacters = 0;
+    for (const char byte : utf8) {
+        if (byte == '\n') {
+            lineCharacters = 0;
+        } else if ((byte & 0xC0) != 0x80 && ++lineCharacters > limit) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the piece that starts at `start` ends: after whole characters only.
+std::size_t pieceEnd(std::string_view text, std::size_t start) {
+    std::size_t end = std::min(text.size(), start + loadPieceBytes);
+    while (end < text.size() && (text[end] & 0xC0) == 0x80) ++end;
+    return end;
+}
+
+// Shows how far a load has got once it has taken longer than the delay, and tells whether the user
+// wants it to go on.
+class LoadProgress {
+public:
+    LoadProgress(wxWindow& parent, std::chrono::milliseconds delay)
+        : parent_(parent), showFrom_(std::chrono::steady_clock::now() + delay) {}
+
+    bool GoOn(std::size_t done, std::size_t total) {
+        const int permille = static_cast<int>(done * 1000 / std::max<std::size_t>(total, 1));
+        if (!dialog_) {
+            if (std::chrono::steady_clock::now() < showFrom_) return true;
+            dialog_.emplace(wxS("ミルネア"), wxS("スクリプトを読み込んでいます…"), 1000, &parent_,
+                            wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_REMAINING_TIME);
+        }
+        return dialog_->Update(permille);
+    }
+
+private:
+    wxWindow& parent_;
+    std::chrono::steady_clock::time_point showFrom_;
+    std::optional<wxProgressDialog> dialog_;
+};
+
+}  // namespace
+
+ScriptEditor::ScriptEditor(wxTextCtrl& control, std::chrono::milliseconds progressDelay)
+    : native_(std::make_unique<Native>(control)), window_(control), progressDelay_(progressDelay) {}
+
+ScriptEditor::~ScriptEditor() = default;
+
+std::string ScriptEditor::Text() const {
+    return native_->Text();
+}
+
+void ScriptEditor::Clear() {
+    native_->BeginReplacement();
+    native_->FinishReplacement();
+}
+
+void ScriptEditor::AppendLine(std::string_view line) {
+    // Only the end of the text decides where the line goes, so the cost does not grow with the script.
+    const bool atLineStart = mirunea::endsAtLineStart(native_->Tail(editorLineBreak.size()), editorLineBreak);
+    native_->Append(mirunea::textToAppend(line, atLineStart, editorLineBreak));
+}
+
+void ScriptEditor::Load(std::string_view text) {
+    const std::size_t characters = characterCount(text);
+    if (characters > capacity || hasLineLongerThan(text, longestLine))
+        throw mirunea::editorCapacityExceeded();
+    // Loading what the editor already holds leaves caret, selection and scroll position alone.
+    if (characters == native_->CharacterCount() && text == native_->Text()) return;
+
+    LoadProgress progress(*wxGetTopLevelParent(&window_), progressDelay_);
+    native_->BeginReplacement();
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = pieceEnd(text, start);
+        native_->AddToReplacement(text.substr(start, end - start));
+        start = end;
+        if (!progress.GoOn(start, text.size())) {
+            native_->CancelReplacement();
+            throw mirunea::EAbort();
+        }
+    }
+    native_->FinishReplacement();
+}

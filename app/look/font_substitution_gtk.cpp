@@ -1,0 +1,64 @@
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <string>
+
+#include "look/font_substitution.h"
+
+namespace {
+
+struct StandIn {
+    const char* windowsFamily;
+    const char* standInFamily;
+};
+
+constexpr StandIn standIns[] = {
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+};
+
+// Adds the stand-in's font file once more as an application font whose only family name is the Windows
+// name, so the name is a real, listed family for fontconfig, Pango and wxWidgets alike. Only name: font
+// lists put the name of the user's language first, and a Japanese user would otherwise get the stand-in's
+// own Japanese name.
+void registerUnderWindowsName(FcConfig* config, const StandIn& standIn) {
+    const std::string file = fontFileOfFamily(standIn.standInFamily);
+    if (file.empty()) return;
+    const std::string renameRule =
+        std::string(R"(<?xml version="1.0"?><fontconfig><match target="scan">)") +
+        R"(<test name="file"><string>)" + file + "</string></test>" +
+        R"(<edit name="family" mode="assign_replace"><string>)" + standIn.windowsFamily + "</string></edit>" +
+        R"(<edit name="familylang" mode="assign_replace"><string>ja</string></edit>)" +
+        "</match></fontconfig>";
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(renameRule.c_str()), FcTrue);
+    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+}
+
+}  // namespace
+
+std::string fontFileOfFamily(const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, properties);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (fonts != nullptr && fonts->nfont > 0 &&
+        FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+void substituteWindowsFonts() {
+    FcConfig* config = FcConfigGetCurrent();
+    for (const StandIn& standIn : standIns) {
+        if (fontFileOfFamily(standIn.windowsFamily).empty()) registerUnderWindowsName(config, standIn);
+    }
+    // Pango may already have listed the families while the toolkit started.
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
+}

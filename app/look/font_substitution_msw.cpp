@@ -1,0 +1,12 @@
+#include <wx/msw/wrapwin.h>
+
+#include "look/font_substitution.h"
+
+void substituteWindowsFonts() {
+    // The system has these fonts, or substitutes them itself (FontSubstitutes in the registry).
+}
+
+std::string fontFileOfFamily(const char*) {
+    // The system keeps no file per family that a program could ask for by name.
+    return {};
+}

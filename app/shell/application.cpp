@@ -1,0 +1,98 @@
+#include "shell/application.h"
+
+#include <wx/image.h>
+#include <wx/xrc/xmlres.h>
+
+#include <exception>
+
+#include "about/about_box.h"
+#include "browser/browser_engine.h"
+#include "look/control_style.h"
+#include "look/font_substitution.h"
+#include "shell/error_box.h"
+#include "shell/main_window.h"
+#include "shell/start_up_show.h"
+#include "shell/toolkit_language.h"
+
+void InitLayoutResources();
+
+Application::Application() = default;
+Application::~Application() = default;
+
+bool Application::OnInit() {
+    return PrepareToolkit() && StartUp();
+}
+
+bool Application::PrepareToolkit() {
+    try {
+        followUserLanguageInToolkitStrings();
+        substituteWindowsFonts();
+        useCompactControls();
+        wxImage::AddHandler(new wxPNGHandler);  // the compiled-in pictures
+        wxXmlResource::Get()->InitAllHandlers();
+        InitLayoutResources();
+        return true;
+    } catch (const std::exception&) {
+        reportCurrentError();
+        return false;
+    }
+}
+
+bool Application::StartUp() {
+    try {
+        browserEngine_ = StartBrowserEngine();
+        SetAppDisplayName(wxString::FromUTF8(applicationTitle.data(), applicationTitle.size()));
+        Form1 = new TForm1(*browserEngine_);
+        SetTopWindow(Form1);
+        Form1->Bind(wxEVT_CLOSE_WINDOW, &Application::EndWithMainWindow, this);
+        AboutBox = new TAboutBox();
+        showAsStarted(*Form1);
+        return true;
+    } catch (const std::exception&) {
+        reportCurrentError();
+        // The last created first; the main window was never shown.
+        if (AboutBox != nullptr) AboutBox->Destroy();
+        if (Form1 != nullptr) Form1->Destroy();
+        AboutBox = nullptr;
+        Form1 = nullptr;
+        return false;
+    }
+}
+
+void Application::EndWithMainWindow(wxCloseEvent&) {
+    // Granted at once, whatever the editor holds; the hidden About box must not keep the program alive.
+    Form1->Destroy();
+    ExitMainLoop();
+}
+
+std::unique_ptr<BrowserEngine> Application::StartBrowserEngine() {
+    return std::make_unique<BrowserEngine>();
+}
+
+int Application::OnExit() {
+    // Windows go before the engine they depend on; wxWidgets has already destroyed the closed main window.
+    if (AboutBox != nullptr) AboutBox->Destroy();
+    AboutBox = nullptr;
+    Form1 = nullptr;
+    DeletePendingObjects();
+    browserEngine_.reset();
+    return wxApp::OnExit();
+}
+
+void Application::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (const std::exception&) {
+        reportCurrentError();
+    }
+}
+
+bool Application::OnExceptionInMainLoop() {
+    // A last resort for an error that escaped outside any handler: report it and keep running.
+    try {
+        throw;
+    } catch (const std::exception&) {
+        reportCurrentError();
+        return true;
+    }
+}

@@ -1,8 +1,0 @@
-#include <wx/toplevel.h>
-
-#include "window_frame.h"
-
-wxSize frameAround(wxTopLevelWindow& window) {
-    // The system draws the frame itself, so a hidden window already has its outer size.
-    return window.GetSize() - window.GetClientSize();
-}

@@ -1,0 +1,12 @@
+#include "core/browser/page_memory_limit.h"
+
+#include <algorithm>
+
+namespace mirunea {
+
+std::uint64_t pageMemoryLimitMiB(std::uint64_t physicalMemoryMiB) {
+    constexpr std::uint64_t floorMiB = 512, ceilingMiB = 2048;
+    return std::clamp(physicalMemoryMiB / 4, floorMiB, ceilingMiB);
+}
+
+}  // namespace mirunea

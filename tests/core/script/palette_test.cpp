@@ -1,0 +1,39 @@
+#include "core/script/palette.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using mirunea::headerTemplate;
+
+TEST(Palette, EveryButtonHasItsOwnControlAndLine) {
+    std::set<std::string_view> controls, lines;
+    for (const auto& command : mirunea::paletteCommands) {
+        controls.insert(command.control);
+        lines.insert(command.line);
+        EXPECT_EQ(command.line.find_first_of("\r\n"), std::string_view::npos) << command.control;
+    }
+    EXPECT_EQ(controls.size(), 12u);
+    EXPECT_EQ(lines.size(), 12u);
+    EXPECT_EQ(mirunea::paletteLine("Button10"), "Tai-Vkdown[1-10]");
+    EXPECT_THROW(mirunea::paletteLine("Button1"), std::out_of_range);
+}
+
+TEST(Palette, TaiOpenKeepsTheAddressExactlyAsTyped) {
+    EXPECT_EQ(mirunea::taiOpenLine(""), "Tai-Open=");
+    EXPECT_EQ(mirunea::taiOpenLine("  abc  "), "Tai-Open=  abc  ");
+    EXPECT_EQ(mirunea::taiOpenLine("http://例え.jp/パス?q=1"), "Tai-Open=http://例え.jp/パス?q=1");
+}
+
+TEST(Palette, HeaderTemplateHasTheFourLines) {
+    EXPECT_EQ(headerTemplate[0], "www.example.com,15M,◎,×,Browser");
+    EXPECT_EQ(headerTemplate[1], "ftp.example.com,http://www.example.com/USER-ID,post,USER-ID,USER-PASS,");
+    EXPECT_EQ(headerTemplate[2], "#新規追加されたpluginです。");
+    EXPECT_EQ(headerTemplate[3],
+              "#        made by ???  最終更新\xE3\x80\x80"
+              "2002/\?\?/\?\?");
+}
+
+}  // namespace

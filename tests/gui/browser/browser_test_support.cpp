@@ -1,0 +1,113 @@
+#include "tests/gui/browser/browser_test_support.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "tests/support/process_table.h"
+
+BrowserPane& BrowserPaneTest::pane() {
+    wxWindow& slot = findControl(*form, "BrowserPane_container");
+    auto* found = dynamic_cast<BrowserPane*>(slot.GetChildren().GetFirst()->GetData());
+    if (found == nullptr) throw std::runtime_error("the pane's slot holds no browser pane");
+    return *found;
+}
+
+WebKitWebView* BrowserPaneTest::view() {
+    WebKitWebView* webView = pane().native().view;
+    if (webView == nullptr) throw std::runtime_error("the pane has no web view yet");
+    return webView;
+}
+
+void BrowserPaneTest::loadTyped(const std::string& typed) {
+    address().SetValue(wxString::FromUTF8(typed));
+    click("Button4");
+}
+
+std::string BrowserPaneTest::title() {
+    const gchar* current = webkit_web_view_get_title(view());
+    return current != nullptr ? current : "";
+}
+
+bool BrowserPaneTest::waitForTitle(const std::string& expected) {
+    return waitFor([&] { return title() == expected; }, pageTimeout);
+}
+
+std::string BrowserPaneTest::evaluate(const std::string& script) {
+    // Shared with the callback, which may still come after a timed-out wait.
+    using Result = std::shared_ptr<std::optional<std::string>>;
+    auto result = std::make_shared<std::optional<std::string>>();
+    webkit_web_view_evaluate_javascript(
+        view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* outcome, gpointer data) {
+            const std::unique_ptr<Result> text(static_cast<Result*>(data));
+            GError* error = nullptr;
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), outcome, &error);
+            if (value == nullptr) {
+                **text = std::string("error: ") + error->message;
+                g_error_free(error);
+                return;
+            }
+            gchar* string = jsc_value_to_string(value);
+            **text = string;
+            g_free(string);
+            g_object_unref(value);
+        },
+        new Result(result));
+    if (!waitFor([&] { return result->has_value(); }, pageTimeout))
+        throw std::runtime_error("script gave no result");
+    return **result;
+}
+
+std::vector<pid_t> webProcessesOfThisProgram() {
+    const auto table = processTable();
+    std::vector<pid_t> found;
+    for (const auto& [pid, entry] : table) {
+        if (entry.name.rfind("WebKitWebProces", 0) != 0) continue;
+        for (pid_t ancestor = entry.parent; ancestor > 1 && table.count(ancestor) != 0;
+             ancestor = table.at(ancestor).parent) {
+            if (ancestor == getpid()) {
+                found.push_back(pid);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+void clickInPage(WebKitWebView* view, int x, int y) {
+    GtkWidget* widget = GTK_WIDGET(view);
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(widget)));
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+        gdk_event_set_device(event, pointer);
+        gtk_widget_event(widget, event);
+        gdk_event_free(event);
+    }
+}
+
+// Windows a user would see on the desktop; hidden helper windows and tooltips do not count.
+int countShownWindows() {
+    GList* toplevels = gtk_window_list_toplevels();
+    int count = 0;
+    for (GList* item = toplevels; item != nullptr; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL &&
+            gtk_widget_get_visible(GTK_WIDGET(window)))
+            ++count;
+    }
+    g_list_free(toplevels);
+    return count;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/types.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <vector>
+
+#include "browser/browser_pane_gtk.h"
+#include "tests/gui/gui_test_support.h"
+#include "tests/support/recording_http_server.h"
+
+// Page loads involve the engine's processes; they get far more time than toolkit events.
+inline constexpr std::chrono::milliseconds pageTimeout = 30s;
+
+// A fresh main window and a fresh local server for each test.
+class BrowserPaneTest : public MainWindowTest {
+protected:
+    BrowserPane& pane();
+    // The pane's web view; fails the test when no load has created it yet.
+    WebKitWebView* view();
+
+    // Types the text into the address box and clicks "ＵＲＬ読込", as the user does.
+    void loadTyped(const std::string& typed);
+
+    std::string title();
+    bool waitForTitle(const std::string& expected);
+    // Runs the script in the page and gives its result as text.
+    std::string evaluate(const std::string& script);
+
+    RecordingHttpServer server;
+};
+
+// Pids of the engine's web processes started for this test program, sandboxed or not.
+std::vector<pid_t> webProcessesOfThisProgram();
+
+// A left click at the point of the pane's page, delivered as the pointer would deliver it, so that
+// the page sees a user gesture.
+void clickInPage(WebKitWebView* view, int x, int y);
+
+// Windows a user would see on the desktop; hidden helper windows and tooltips do not count.
+int countShownWindows();

@@ -1,0 +1,283 @@
+#include "editor/script_editor.h"
+
+#include <gtk/gtk.h>
+#include <wx/frame.h>
+#include <wx/progdlg.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "core/errors/exceptions.h"
+#include "core/script/script_text.h"
+#include "look/gtk_widgets.h"
+#include "tests/gui/file_chooser_driver.h"
+#include "tests/gui/gui_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool markedAsStrayByte(wxTextCtrl& memo, int offset) {
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_offset(gtk_text_view_get_buffer(textViewOf(memo)), &at, offset);
+    GtkTextTagTable* tags = gtk_text_buffer_get_tag_table(gtk_text_iter_get_buffer(&at));
+    return gtk_text_iter_has_tag(&at, gtk_text_tag_table_lookup(tags, "stray-byte"));
+}
+
+class ScriptEditorTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        keys.emplace(*form);
+        memo().SetFocus();
+        ASSERT_TRUE(focusReaches("Memo1"));
+    }
+
+    void press(int key, int modifiers = wxMOD_NONE) { keys->press(key, modifiers); }
+
+    // Pastes text as another program offers it: as UTF8_STRING only, which GTK hands over unchanged,
+    // where its own text/plain copies would already have their line breaks made LF.
+    void pasteFromAnotherProgram(const std::string& text) {
+        static std::string offered;
+        offered = text;
+        static const GtkTargetEntry utf8Only[] = {{const_cast<gchar*>("UTF8_STRING"), 0, 0}};
+        const auto give = +[](GtkClipboard*, GtkSelectionData* data, guint, gpointer) {
+            gtk_selection_data_set(data, gdk_atom_intern_static_string("UTF8_STRING"), 8,
+                                   reinterpret_cast<const guchar*>(offered.data()),
+                                   static_cast<gint>(offered.size()));
+        };
+        gtk_clipboard_set_with_data(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), utf8Only, 1, give, nullptr,
+                                    nullptr);
+        pasteClipboard();
+    }
+
+    void pasteClipboard() {
+        const wxString before = memo().GetValue();
+        press('V', wxMOD_CONTROL);
+        ASSERT_TRUE(waitFor([&] { return memo().GetValue() != before; })) << "nothing was pasted";
+    }
+
+    std::optional<Keyboard> keys;
+};
+
+TEST_F(ScriptEditorTest, PastedLineBreaksBecomeTheEditorsOwnAsTheyArrive) {
+    struct Case {
+        const char* pasted;
+        const char* afterTab;  // the text once "Tab" has appended its line
+    };
+    const Case cases[] = {
+        {"lone\r", "lone\r\nTab[*]\r\n"},
+        {"a\r\nb\r\n", "a\r\nb\r\nTab[*]\r\n"},
+        {"a\rb", "a\r\nb\r\nTab[*]"},
+        {"a\nb\n", "a\r\nb\r\nTab[*]\r\n"},
+    };
+    for (const auto& pasteCase : cases) {
+        memo().Clear();
+        pasteFromAnotherProgram(pasteCase.pasted);
+        click("Button6");
+        // A CR left in the control would show here as CR CR LF.
+        EXPECT_EQ(withCrLf(memo().GetValue()), pasteCase.afterTab)
+            << testing::PrintToString(pasteCase.pasted);
+    }
+}
+
+TEST_F(ScriptEditorTest, StrayBytesAreMarkedAndSurviveTypingCopyPasteAndSave) {
+    const fs::path folder = fs::path(testing::TempDir()) / "script_editor_test";
+    fs::create_directories(folder);
+    // 0x80 and 0xA0 start no character in code page 932.
+    const std::string fileBytes =
+        "A\x80\xA0"
+        "B";
+    std::ofstream(folder / "stray.txt", std::ios::binary) << fileBytes;
+    {
+        FileChooserDriver::Answer answer;
+        answer.file = folder / "stray.txt";
+        FileChooserDriver driver(answer);
+        click("Button5");
+        ASSERT_TRUE(driver.answered());
+    }
+    ASSERT_EQ(memo().GetValue().utf8_string(), mirunea::scriptFromFileBytes(fileBytes).text);
+    EXPECT_FALSE(markedAsStrayByte(memo(), 0));
+    EXPECT_TRUE(markedAsStrayByte(memo(), 1));
+    EXPECT_TRUE(markedAsStrayByte(memo(), 2));
+    EXPECT_FALSE(markedAsStrayByte(memo(), 3));
+
+    // Typed between two of them, a character is still an ordinary one.
+    memo().SetInsertionPoint(2);
+    keys->type("x");
+    EXPECT_FALSE(markedAsStrayByte(memo(), 2));
+
+    press('A', wxMOD_CONTROL);
+    press('C', wxMOD_CONTROL);
+    press(WXK_END, wxMOD_CONTROL);
+    press(WXK_RETURN);
+    pasteClipboard();
+    for (int offset : {7, 9}) EXPECT_TRUE(markedAsStrayByte(memo(), offset)) << offset;
+    for (int offset : {6, 8, 10}) EXPECT_FALSE(markedAsStrayByte(memo(), offset)) << offset;
+
+    FileChooserDriver::Answer answer;
+    answer.folder = folder;
+    answer.typedName = "saved.txt";
+    FileChooserDriver driver(answer);
+    click("Button3");
+    ASSERT_TRUE(driver.answered());
+    std::ifstream saved(folder / "saved.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}),
+              "A\x80x\xA0"
+              "B\r\nA\x80x\xA0"
+              "B");
+    fs::remove_all(folder);
+}
+
+// The text of the tooltip window GTK shows, empty while none is shown.
+std::string shownTooltip() {
+    std::string text;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        if (!gtk_widget_get_visible(window) || g_strcmp0(G_OBJECT_TYPE_NAME(window), "GtkTooltipWindow") != 0)
+            continue;
+        // The tooltip window holds a box with an image and the label.
+        GList* parts = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(window))));
+        for (GList* part = parts; part != nullptr; part = part->next) {
+            if (GTK_IS_LABEL(part->data) && gtk_widget_get_visible(GTK_WIDGET(part->data)))
+                text = gtk_label_get_text(GTK_LABEL(part->data));
+        }
+        g_list_free(parts);
+    }
+    g_list_free(windows);
+    return text;
+}
+
+TEST_F(ScriptEditorTest, PointingAtAStrayByteNamesIt) {
+    memo().ChangeValue(wxString::FromUTF8("ab" + mirunea::scriptFromFileBytes("\x80").text));
+    GtkTextView* view = textViewOf(memo());
+    GtkTextIter stray;
+    gtk_text_buffer_get_iter_at_offset(gtk_text_view_get_buffer(view), &stray, 2);
+    GdkRectangle place;
+    gtk_text_view_get_iter_location(view, &stray, &place);
+    int x = 0, y = 0;
+    gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_WIDGET, place.x + place.width / 2,
+                                          place.y + place.height / 2, &x, &y);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(memo().GetScreenPosition() + wxPoint(x, y));
+    EXPECT_TRUE(waitFor([] { return shownTooltip() == "文字にならないバイト 0x80"; }, 5s)) << shownTooltip();
+}
+
+// A bare control with its editor, where loads show their progress at once.
+class ScriptEditorLoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "editor");
+        control = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(217, 349),
+                                 wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
+        frame->Show();
+        ASSERT_TRUE(waitFor([this] { return frame->IsShownOnScreen(); }));
+        editor.emplace(*control, 0ms);
+    }
+    void TearDown() override {
+        editor.reset();
+        frame->Destroy();
+        pumpEvents(20ms);
+    }
+
+    wxFrame* frame = nullptr;
+    wxTextCtrl* control = nullptr;
+    std::optional<ScriptEditor> editor;
+};
+
+wxWindow* shownProgressDialog() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (dynamic_cast<wxProgressDialog*>(window) != nullptr && window->IsShown()) return window;
+    }
+    return nullptr;
+}
+
+// Clicks the progress dialog's cancel button with the mouse as soon as the dialog is up. The load runs
+// the toolkit's loop only inside the dialog, so the watch is a toolkit timer rather than a test loop.
+class CancelOnProgress {
+public:
+    CancelOnProgress() { source_ = g_timeout_add(10, &CancelOnProgress::Tick, this); }
+    ~CancelOnProgress() {
+        if (source_ != 0) g_source_remove(source_);
+    }
+    bool clicked() const { return source_ == 0; }
+
+private:
+    static gboolean Tick(gpointer self) {
+        auto* watch = static_cast<CancelOnProgress*>(self);
+        wxWindow* dialog = shownProgressDialog();
+        wxWindow* cancel = dialog == nullptr ? nullptr : dialog->FindWindow(wxID_CANCEL);
+        if (cancel == nullptr || !cancel->IsShownOnScreen()) return G_SOURCE_CONTINUE;
+        const wxRect place = cancel->GetScreenRect();
+        watch->simulator_.MouseMove(place.GetPosition() + wxPoint(place.width / 2, place.height / 2));
+        watch->simulator_.MouseClick();
+        watch->source_ = 0;
+        return G_SOURCE_REMOVE;
+    }
+
+    guint source_ = 0;
+    wxUIActionSimulator simulator_;
+};
+
+std::string longScript() {
+    std::string text;
+    while (text.size() < 16 * 1024 * 1024) text += "Tai-Random[a:5-15]\n#新規追加されたpluginです。\n";
+    return text;
+}
+
+TEST_F(ScriptEditorLoadTest, CancellingALongLoadLeavesThePreviousTextCaretAndSelection) {
+    editor->Load("previous\ntext");
+    control->SetSelection(2, 5);
+    const std::string script = longScript();
+    {
+        CancelOnProgress watch;
+        EXPECT_THROW(editor->Load(script), mirunea::EAbort);
+        EXPECT_TRUE(watch.clicked());
+    }
+    EXPECT_EQ(editor->Text(), "previous\ntext");
+    long from = 0, to = 0;
+    control->GetSelection(&from, &to);
+    EXPECT_EQ(from, 2);
+    EXPECT_EQ(to, 5);
+
+    // Left to run, the same load replaces the text and takes its progress dialog away.
+    editor->Load(script);
+    EXPECT_EQ(editor->Text(), script);
+    EXPECT_EQ(control->GetInsertionPoint(), 0);
+    EXPECT_EQ(shownProgressDialog(), nullptr);
+}
+
+TEST_F(ScriptEditorLoadTest, MoreThanTheCapacityIsRefusedAndTheTextKept) {
+    editor->Load("kept");
+    // In lines short enough for the view, so only the total counts.
+    const std::string line = std::string(1023, 'a') + "\n";
+    std::string atCapacity;
+    atCapacity.reserve(ScriptEditor::capacity + 1);
+    while (atCapacity.size() < ScriptEditor::capacity) atCapacity += line;
+    ASSERT_EQ(atCapacity.size(), ScriptEditor::capacity);
+    EXPECT_THROW(editor->Load(atCapacity + "b"), mirunea::EInvalidOperation);
+    EXPECT_EQ(editor->Text(), "kept");
+}
+
+TEST_F(ScriptEditorLoadTest, ALineLongerThanTheViewCanLayOutIsRefusedAndTheTextKept) {
+    editor->Load("kept");
+    // Counted in characters, not bytes, and per line: "\n" starts the count again.
+    const std::string longestKanjiLine = [] {
+        std::string line;
+        for (std::size_t i = 0; i < ScriptEditor::longestLine; ++i) line += "字";
+        return line;
+    }();
+    EXPECT_THROW(editor->Load("first\n" + longestKanjiLine + "a\nlast"), mirunea::EInvalidOperation);
+    EXPECT_EQ(editor->Text(), "kept");
+    const std::string twoLongestLines = longestKanjiLine + "\n" + longestKanjiLine;
+    editor->Load(twoLongestLines);
+    EXPECT_EQ(editor->Text(), twoLongestLines);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <gtk/gtk.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "about/about_box.h"
+#include "core/errors/exceptions.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "tests/gui/dialog_recorder.h"
+#include "tests/gui/gui_test_support.h"
+
+namespace {
+
+using ErrorHandlingTest = MainWindowTest;
+
+// Makes the button's click append a line and then fail, as a handler that fails half-way would.
+template <typename Error>
+void failOnClick(wxWindow& button, wxTextCtrl& memo, Error error) {
+    button.Bind(wxEVT_BUTTON, [&memo, error](wxCommandEvent&) {
+        memo.AppendText("done before the failure\n");
+        throw error;
+    });
+}
+
+TEST_F(ErrorHandlingTest, ErrorFromAHandlerIsShownAndTheProgramGoesOn) {
+    failOnClick(findControl(*form, "Button6"), memo(),
+                mirunea::EFOpenError("ファイル /tmp/x.txt は開けません"));
+    DialogRecorder recorder;
+    click("Button6");
+
+    ASSERT_EQ(recorder.messageBoxes.size(), 1u);
+    EXPECT_EQ(recorder.messageBoxes[0].caption, "ミルネア");
+    EXPECT_EQ(recorder.messageBoxes[0].message, "ファイル /tmp/x.txt は開けません.");
+    EXPECT_TRUE(recorder.messageBoxes[0].style & wxICON_ERROR);
+    EXPECT_EQ(recorder.messageBoxes[0].style & (wxOK | wxCANCEL | wxYES_NO), wxOK);
+
+    EXPECT_TRUE(form->IsShown());
+    EXPECT_EQ(withCrLf(memo().GetValue()), "done before the failure\r\n");
+    click("Button11");
+    EXPECT_EQ(withCrLf(memo().GetValue()), "done before the failure\r\nTai-ID\r\n");
+}
+
+TEST_F(ErrorHandlingTest, StandardLibraryErrorsAreShownToo) {
+    failOnClick(findControl(*form, "Button6"), memo(), std::out_of_range("index out of range"));
+    DialogRecorder recorder;
+    click("Button6");
+    ASSERT_EQ(recorder.messageBoxes.size(), 1u);
+    EXPECT_EQ(recorder.messageBoxes[0].message, "index out of range.");
+}
+
+TEST_F(ErrorHandlingTest, SilentAbortShowsNothing) {
+    failOnClick(findControl(*form, "Button6"), memo(), mirunea::EAbort());
+    DialogRecorder recorder;
+    click("Button6");
+    EXPECT_EQ(recorder.dialogsShown, 0);
+    EXPECT_TRUE(form->IsShown());
+}
+
+bool samePixels(const wxBitmap& shown, const wxBitmap& expected) {
+    if (!shown.IsOk() || !expected.IsOk() || shown.GetSize() != expected.GetSize()) return false;
+    const wxImage a = shown.ConvertToImage(), b = expected.ConvertToImage();
+    return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// The program's message box that is on screen, or null.
+ProgramMessageBox* shownMessageBox() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* box = dynamic_cast<ProgramMessageBox*>(window);
+        if (box != nullptr && box->IsShownOnScreen()) return box;
+    }
+    return nullptr;
+}
+
+TEST_F(ErrorHandlingTest, RealErrorBoxHasTheStopIconOneOKButtonAndNoOwnerWindow) {
+    failOnClick(findControl(*form, "Button6"), memo(), mirunea::Exception("Access denied"));
+    std::string title, text;
+    bool modal = false, ownedByAWindow = true, hasStopIcon = false;
+    std::vector<wxSize> buttons;
+    wxSize boxSize;
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ProgramMessageBox* box = shownMessageBox();
+        if (box == nullptr) return;
+        closer.Stop();
+        title = box->GetTitle().utf8_string();
+        modal = box->IsModal();
+        ownedByAWindow = gtk_window_get_transient_for(GTK_WINDOW(box->GetHandle())) != nullptr;
+        boxSize = box->GetClientSize();
+        for (wxWindow* child : box->GetChildren()) {
+            if (auto* label = dynamic_cast<wxStaticText*>(child)) text = label->GetLabelText().utf8_string();
+            if (auto* button = dynamic_cast<wxButton*>(child)) buttons.push_back(button->GetSize());
+            if (auto* icon = dynamic_cast<wxStaticBitmap*>(child)) {
+                hasStopIcon =
+                    samePixels(icon->GetBitmap(), wxArtProvider::GetBitmap(wxART_ERROR, wxART_MESSAGE_BOX));
+            }
+        }
+        // Closed as a user would, with Enter.
+        wxUIActionSimulator keys;
+        keys.MouseMove(box->GetScreenRect().GetPosition() + wxPoint(5, 5));
+        pumpEvents(50ms);
+        keys.Char(WXK_RETURN);
+    });
+    closer.Start(50);
+    click("Button6");
+
+    EXPECT_EQ(title, "ミルネア");
+    EXPECT_EQ(text, "Access denied.");
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(ownedByAWindow);
+    EXPECT_TRUE(hasStopIcon);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_LT(buttons[0].x, boxSize.x / 2) << "the OK button spans the box";
+    EXPECT_EQ(shownMessageBox(), nullptr);
+}
+
+TEST(StartUp, BuildsBothWindowsAndShowsOnlyTheMainWindow) {
+    ASSERT_TRUE(testApplication().StartUp());
+    ASSERT_NE(Form1, nullptr);
+    ASSERT_NE(AboutBox, nullptr);
+    EXPECT_TRUE(waitFor([] { return Form1->IsShownOnScreen(); }));
+    EXPECT_FALSE(AboutBox->IsShown());
+    EXPECT_EQ(wxTheApp->GetTopWindow(), Form1);
+    EXPECT_EQ(AboutBox->GetTitle(), wxString::FromUTF8("バージョン情報"));
+
+    // Closing the main window with unsaved text asks nothing and takes the window down.
+    findControl<wxTextCtrl>(*Form1, "Memo1").ChangeValue("unsaved");
+    DialogRecorder recorder;
+    EXPECT_TRUE(Form1->Close());
+    EXPECT_EQ(recorder.dialogsShown, 0);
+    EXPECT_TRUE(wxPendingDelete.Member(Form1)) << "the main window was not destroyed";
+    AboutBox->Destroy();
+    AboutBox = nullptr;
+    Form1 = nullptr;
+    pumpEvents(20ms);
+}
+
+TEST(StartUp, FailureShowsTheErrorBoxAndNoWindow) {
+    testApplication().failBrowserEngine = true;
+    DialogRecorder recorder;
+    const bool started = testApplication().StartUp();
+    testApplication().failBrowserEngine = false;
+
+    EXPECT_FALSE(started);
+    ASSERT_EQ(recorder.messageBoxes.size(), 1u);
+    EXPECT_EQ(recorder.messageBoxes[0].caption, "ミルネア");
+    EXPECT_EQ(recorder.messageBoxes[0].message, "engine refused to start.");
+    EXPECT_EQ(Form1, nullptr);
+    for (wxWindow* window : wxTopLevelWindows) {
+        EXPECT_EQ(dynamic_cast<TForm1*>(window), nullptr) << "a main window was built";
+    }
+}
+
+}  // namespace
