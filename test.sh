@@ -8,14 +8,16 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 # A short run of the file-format fuzzer; the long runs are fuzz/run.sh with more seconds.
 fuzz/run.sh 20 2>&1 | tail -n 3
-# Both Windows executables are built and checked; only the 64-bit one can run here, with its tests.
+# Both Windows executables are built and checked, and both run their tests under wine.
 ./build-windows.sh
 cmake --build --preset windows-x86_64
-# Both legs run, whatever the first gives; either failing fails the whole.
+cmake --build --preset windows-i686
+# Every leg runs, whatever the others give; any failing fails the whole.
 run_tests() {
   local status=0
   tests/gui/with_window_manager.sh ctest --preset debug || status=1
   tests/gui/with_window_manager.sh ctest --preset windows-x86_64 || status=1
+  tests/gui/with_window_manager.sh ctest --preset windows-i686 || status=1
   return $status
 }
 if [ -z "${DISPLAY:-}" ]; then

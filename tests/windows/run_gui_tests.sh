@@ -14,7 +14,14 @@ export LANG=$locale LC_ALL=$locale
 export MIRUNEA_TEST_PIXELS_PER_INCH=$pixels_per_inch
 "$here/with_wine.sh" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
   /d "$pixels_per_inch" /f >/dev/null 2>&1
-"$here/with_wine.sh" "$prefix" "$@"
-status=$?
+# A loader that ends at once with success must not pass: the runner's closing line must show tests ran.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+status=0
+"$here/with_wine.sh" "$prefix" "$@" | tee "$output" || status=$?
+if [ "$status" -eq 0 ] && ! grep -Eq '^\[==========\] [1-9][0-9]* tests? from .* ran\.' "$output"; then
+  echo "failed: the test program ran no test"
+  status=1
+fi
 WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 exit $status
