@@ -61,6 +61,14 @@ void FileChooserDriver::Tick(wxTimerEvent&) {
         return;
     }
     if (step_ == Step::Accepting) {
+        // The chooser reads a folder in the background and selects the file only once it is read; on a
+        // busy machine an early accept would answer with what it showed before. A file that cannot be
+        // selected (one that is gone) is accepted after a while all the same.
+        if (answer_.file && gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_OPEN &&
+            taken(gtk_file_chooser_get_filename(chooser)) != answer_.file->string() &&
+            ++ticksWaitingForSelection_ < maxTicksWaitingForSelection) {
+            return;
+        }
         timer_.Stop();
         step_ = Step::Done;
         if (answer_.beforeAccepting) answer_.beforeAccepting();

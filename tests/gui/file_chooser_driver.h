@@ -44,5 +44,7 @@ private:
     Offer offer_;
     Step step_ = Step::WaitingForDialog;
     bool typed_ = false;
+    static constexpr int maxTicksWaitingForSelection = 50;
+    int ticksWaitingForSelection_ = 0;
     wxTimer timer_;
 };
