@@ -9,11 +9,18 @@ shift
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono and no Gecko installer prompts; no menu entries or file associations on the host.
 export WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe="
+# With wine32 installed, "wine" starts every program through the 32-bit loader, which cannot start
+# where the kernel runs no 32-bit programs; 64-bit programs then go to the 64-bit loader itself.
+wine=wine
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1 && [ -x /usr/lib/wine/wine64 ]; then
+  wine=/usr/lib/wine/wine64
+  export WINELOADER=$wine
+fi
 
 if [ ! -e "$WINEPREFIX/.mirunea-ready" ]; then
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
-  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mshtml=" wineboot --init >/dev/null 2>&1
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mshtml=" "$wine" wineboot --init >/dev/null 2>&1
   fonts=$WINEPREFIX/japanese-fonts.reg
   {
     printf '\xff\xfe'
@@ -26,7 +33,7 @@ if [ ! -e "$WINEPREFIX/.mirunea-ready" ]; then
       "\"MS Shell Dlg\"=hex(7):$(printf 'ipagp.ttf,IPAPGothic\0\0' | iconv -t UTF-16LE | od -An -tx1 -v | tr -s ' \n' ',' | sed 's/^,//;s/,$//')" \
       | iconv -f UTF-8 -t UTF-16LE
   } >"$fonts"
-  wine regedit /S "$fonts" >/dev/null 2>&1
+  "$wine" regedit /S "$fonts" >/dev/null 2>&1
   wineserver -w
   touch "$WINEPREFIX/.mirunea-ready"
 fi
@@ -34,6 +41,6 @@ fi
 # caller's output, they do not keep a caller that reads the output to its end (ctest) waiting for them.
 # (wineserver fails when one is running already.)
 if wineserver -p3 </dev/null >/dev/null 2>&1; then
-  wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 fi
-exec wine "$@"
+exec "$wine" "$@"
