@@ -106,9 +106,16 @@ bool replaceByRename(const Place& place, const struct stat& old, std::string_vie
     return true;
 }
 
+// A copy of the old content, named by its folder so it can be removed however long its path.
+struct Copy {
+    FileDescriptor folder;
+    std::string name;
+    fs::path path;
+};
+
 // A copy of the old content that survives a failed write: beside the file when there is room for it
 // and the new content together, else in a spare folder on another disk.
-std::optional<fs::path> keepCopy(const Place& place, std::string_view old, std::size_t newSize) {
+std::optional<Copy> keepCopy(const Place& place, std::string_view old, std::size_t newSize) {
     std::vector<fs::path> folders;
     struct statvfs space;
     const bool roomBeside =
@@ -120,21 +127,21 @@ std::optional<fs::path> keepCopy(const Place& place, std::string_view old, std::
     if (!noTemporaryFolder) folders.push_back(temporaryFolder);
     if (!roomBeside) folders.push_back(place.folderPath);
     for (const fs::path& folderPath : folders) {
-        const FileDescriptor folder(folderPath == place.folderPath
-                                        ? ::dup(place.folder.get())
-                                        : ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        FileDescriptor folder(folderPath == place.folderPath
+                                  ? ::dup(place.folder.get())
+                                  : ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!folder.isOpen()) continue;
         SideFile copy(folder.get(), place.name, side_files::Kind::OldContent);
         if (copy.created() && writeWhole(copy.fd(), old) && copy.close() == 0) {
             copy.keep();
-            return folderPath / copy.name();
+            return Copy{std::move(folder), copy.name(), folderPath / copy.name()};
         }
     }
     return std::nullopt;
 }
 
-void removeCopy(const fs::path& copy) {
-    ::unlink(copy.c_str());
+void removeCopy(const std::optional<Copy>& copy) {
+    if (copy) ::unlinkat(copy->folder.get(), copy->name.c_str(), 0);
 }
 
 // For a file the careful rename cannot replace: the new content goes into the file itself, while a
@@ -148,20 +155,20 @@ Replacement writeInPlace(const Place& place, std::string_view bytes) {
     }
     const auto old = readAll(file.get(), static_cast<std::size_t>(status.st_size));
     if (!old) return {ReplaceResult::CannotCreate, {}};
-    std::optional<fs::path> copy;
+    std::optional<Copy> copy;
     if (!old->empty()) {
         copy = keepCopy(place, *old, bytes.size());
         if (!copy) return {ReplaceResult::NoRoom, {}};
     }
     if (writeWhole(file.get(), bytes)) {
-        if (copy) removeCopy(*copy);
+        removeCopy(copy);
         return {ReplaceResult::Replaced, {}};
     }
     if (writeWhole(file.get(), *old)) {
-        if (copy) removeCopy(*copy);
+        removeCopy(copy);
         return {ReplaceResult::WriteFailed, {}};
     }
-    return {ReplaceResult::WriteFailed, copy.value_or(fs::path())};
+    return {ReplaceResult::WriteFailed, copy ? copy->path : fs::path()};
 }
 
 Replacement createNew(const Place& place, std::string_view bytes) {
