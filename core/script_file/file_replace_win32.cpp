@@ -7,6 +7,7 @@
 #include "core/script_file/file_handle_win32.h"
 #include "core/script_file/file_system.h"
 #include "core/script_file/side_files_win32.h"
+#include "core/script_file/system_path_win32.h"
 
 namespace mirunea::file_system {
 
@@ -153,7 +154,7 @@ std::optional<fs::path> keepCopy(const Target& target, std::string_view old, std
     const bool roomBeside = roomFor(target.folder(), old.size() + newSize);
     if (roomBeside) folders.push_back(target.folder());
     std::error_code noTemporaryFolder;
-    const fs::path temporaryFolder = fs::temp_directory_path(noTemporaryFolder);
+    const fs::path temporaryFolder = systemPath(fs::temp_directory_path(noTemporaryFolder));
     if (!noTemporaryFolder) folders.push_back(temporaryFolder);
     if (!roomBeside) folders.push_back(target.folder());
     for (const fs::path& folder : folders) {
@@ -210,10 +211,11 @@ Replacement createNew(const fs::path& path, std::string_view bytes) {
 
 Replacement replaceContent(const fs::path& path, std::string_view bytes) {
     if (!path.has_filename()) return {ReplaceResult::CannotCreate, {}};
+    const fs::path pathForSystem = systemPath(path);
     Target target;
-    switch (findTarget(path, target)) {
+    switch (findTarget(pathForSystem, target)) {
         case Found::Nothing:
-            return createNew(path, bytes);
+            return createNew(pathForSystem, bytes);
         case Found::Refused:
             return {ReplaceResult::CannotCreate, {}};
         case Found::Target:
