@@ -1,8 +1,7 @@
 #include <windows.h>
 
-#include <algorithm>
-
 #include "core/script_file/file_handle_win32.h"
+#include "core/script_file/file_sizes.h"
 #include "core/script_file/file_system.h"
 #include "core/script_file/system_path_win32.h"
 
@@ -21,9 +20,9 @@ bool isOrdinaryFile(HANDLE file, LARGE_INTEGER& size) {
 WholeFile readExactly(HANDLE file, std::size_t size) {
     WholeFile whole{ReadResult::Read, std::string(size, '\0')};
     for (std::size_t filled = 0; filled < size;) {
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size - filled, 1u << 30));
         DWORD got = 0;
-        if (!::ReadFile(file, whole.bytes.data() + filled, wanted, &got, nullptr)) {
+        if (!::ReadFile(file, whole.bytes.data() + filled, file_sizes::chunkOf(size - filled), &got,
+                        nullptr)) {
             return {ReadResult::ReadFailed, {}};
         }
         if (got == 0) return {ReadResult::ChangedWhileReading, {}};

@@ -10,6 +10,7 @@
 
 #include "core/script_file/file_descriptor.h"
 #include "core/script_file/file_metadata_posix.h"
+#include "core/script_file/file_sizes.h"
 #include "core/script_file/file_system.h"
 #include "core/script_file/side_files_posix.h"
 
@@ -119,7 +120,8 @@ std::optional<Copy> keepCopy(const Place& place, std::string_view old, std::size
     std::vector<fs::path> folders;
     struct statvfs space;
     const bool roomBeside =
-        ::fstatvfs(place.folder.get(), &space) != 0 || space.f_bavail * space.f_frsize > old.size() + newSize;
+        ::fstatvfs(place.folder.get(), &space) != 0 ||
+        std::uint64_t(space.f_bavail) * space.f_frsize > std::uint64_t(old.size()) + newSize;
     if (roomBeside) folders.push_back(place.folderPath);
     folders.push_back("/var/tmp");
     std::error_code noTemporaryFolder;
@@ -153,7 +155,8 @@ Replacement writeInPlace(const Place& place, std::string_view bytes) {
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {ReplaceResult::CannotCreate, {}};
     }
-    const auto old = readAll(file.get(), static_cast<std::size_t>(status.st_size));
+    const auto sizeInMemory = file_sizes::inMemory(static_cast<std::uint64_t>(status.st_size));
+    const auto old = sizeInMemory ? readAll(file.get(), *sizeInMemory) : std::nullopt;
     if (!old) return {ReplaceResult::CannotCreate, {}};
     std::optional<Copy> copy;
     if (!old->empty()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/script_file/file_handle_win32.h"
+#include "core/script_file/file_sizes.h"
 #include "core/script_file/file_system.h"
 #include "core/script_file/side_files_win32.h"
 #include "core/script_file/system_path_win32.h"
@@ -68,16 +69,12 @@ bool seekToStart(HANDLE file) {
     return ::SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
 }
 
-// At most a gigabyte a call, as the calls count bytes in 32 bits.
-DWORD chunkOf(std::size_t remaining) {
-    return static_cast<DWORD>(std::min<std::size_t>(remaining, std::size_t(1) << 30));
-}
-
 bool writeAll(HANDLE file, std::string_view bytes) {
     if (!seekToStart(file)) return false;
     while (!bytes.empty()) {
         DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunkOf(bytes.size()), &written, nullptr) || written == 0)
+        if (!::WriteFile(file, bytes.data(), file_sizes::chunkOf(bytes.size()), &written, nullptr) ||
+            written == 0)
             return false;
         bytes.remove_prefix(written);
     }
@@ -87,10 +84,13 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 std::optional<std::string> readAll(HANDLE file) {
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(file, &size) || !seekToStart(file)) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    const auto sizeInMemory = file_sizes::inMemory(static_cast<std::uint64_t>(size.QuadPart));
+    if (!sizeInMemory) return std::nullopt;
+    std::string bytes(*sizeInMemory, '\0');
     for (std::size_t filled = 0; filled < bytes.size();) {
         DWORD got = 0;
-        if (!::ReadFile(file, bytes.data() + filled, chunkOf(bytes.size() - filled), &got, nullptr) ||
+        if (!::ReadFile(file, bytes.data() + filled, file_sizes::chunkOf(bytes.size() - filled), &got,
+                        nullptr) ||
             got == 0) {
             return std::nullopt;
         }
@@ -151,7 +151,7 @@ bool roomFor(const fs::path& folder, std::uint64_t bytes) {
 // and the new content together, else in the user's temporary folder.
 std::optional<fs::path> keepCopy(const Target& target, std::string_view old, std::size_t newSize) {
     std::vector<fs::path> folders;
-    const bool roomBeside = roomFor(target.folder(), old.size() + newSize);
+    const bool roomBeside = roomFor(target.folder(), std::uint64_t(old.size()) + newSize);
     if (roomBeside) folders.push_back(target.folder());
     std::error_code noTemporaryFolder;
     const fs::path temporaryFolder = systemPath(fs::temp_directory_path(noTemporaryFolder));
