@@ -252,21 +252,30 @@ TEST(SystemPath, IsFullAndInTheLongForm) {
     }
 }
 
-// Wine takes long paths in any form; this shows that saving, saving again and loading work past
-// MAX_PATH, and that messages show the path without the long form's prefix.
+// Wine takes long paths in any form; this shows that saving, saving again and loading work where the
+// side files' paths, or the file's own, pass MAX_PATH, and that messages show the path without the long
+// form's prefix. The folder itself stays short enough for the C library's directory calls.
 TEST_F(ScriptFile, PathsLongerThanMaxPathAreSavedLoadedAndShownAsGiven) {
     fs::path deep = folder;
-    while (deep.native().size() < 300) deep /= std::wstring(60, L'd');
+    while (deep.native().size() < 180) deep /= std::wstring(20, L'd');
     fs::create_directories(deep);
-    const fs::path path = deep / L"台本.txt";
-    saveScript(path, "first");
-    saveScript(path, "second\n");
-    EXPECT_EQ(loadScript(path, editorCapacity).text, "second\n");
-    std::vector<std::wstring> names;
-    for (const auto& entry : fs::directory_iterator(deep)) names.push_back(entry.path().filename().native());
-    EXPECT_EQ(names, std::vector<std::wstring>{L"台本.txt"});
-    expectLoadRefusal<mirunea::EFOpenError>(deep / L"missing.txt",
-                                            "ファイル " + (deep / L"missing.txt").string() + " は開けません");
+    for (const std::size_t pathLength : {std::size_t(250), std::size_t(300)}) {
+        SCOPED_TRACE(pathLength);
+        const std::wstring name = std::wstring(pathLength - deep.native().size() - 5, L'n') + L".txt";
+        const fs::path path = deep / name;
+        ASSERT_EQ(path.native().size(), pathLength);
+        saveScript(path, "first");
+        saveScript(path, "second\n");
+        EXPECT_EQ(loadScript(path, editorCapacity).text, "second\n");
+        std::vector<std::wstring> names;
+        for (const auto& entry : fs::directory_iterator(deep))
+            names.push_back(entry.path().filename().native());
+        EXPECT_EQ(names, std::vector<std::wstring>{name});
+        expectLoadRefusal<mirunea::EFOpenError>(
+            deep / (L"missing" + name),
+            "ファイル " + (deep / (L"missing" + name)).string() + " は開けません");
+        EXPECT_TRUE(::DeleteFileW(mirunea::file_system::systemPath(path).c_str()));
+    }
 }
 
 // Messages show the path the user knows: UTF-8, without the prefix that lifts the length limit.
