@@ -1,9 +1,8 @@
-#include <memory>
-
 #include "core/codec/ascii_run.h"
 #include "core/codec/cp932_codec.h"
 #include "core/codec/cp932_encode_table.h"
 #include "core/codec/cp932_tables.h"
+#include "core/codec/output_buffer.h"
 
 namespace mirunea {
 
@@ -57,7 +56,7 @@ void rememberForm(ByteForms& forms, std::uint16_t unicode, std::uint16_t form) {
 DecodedText decodeCp932(std::string_view bytes) {
     const auto& encodeTable = cp932::encodeTable();
     // Written straight into, uninitialised: this runs on every load.
-    const auto buffer = std::make_unique_for_overwrite<char[]>(bytes.size() * mostUtf8BytesPerByte);
+    const auto buffer = outputBuffer(bytes.size(), mostUtf8BytesPerByte);
     char* out = buffer.get();
     ByteForms forms;
     const char* at = bytes.data();

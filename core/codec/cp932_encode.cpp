@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "core/codec/ascii_run.h"
 #include "core/codec/cp932_codec.h"
 #include "core/codec/cp932_encode_table.h"
+#include "core/codec/output_buffer.h"
 #include "core/codec/utf8.h"
 #include "core/errors/exceptions.h"
 
@@ -41,7 +41,7 @@ std::uint16_t formFor(char32_t codePoint, const ByteForms& forms) {
 
 std::string encodeCp932(std::string_view text, const ByteForms& forms) {
     // "\n" grows to two bytes; any other character keeps its size or shrinks.
-    const auto buffer = std::make_unique_for_overwrite<char[]>(text.size() * 2);
+    const auto buffer = outputBuffer(text.size(), 2);
     char* out = buffer.get();
     std::size_t line = 1;
     const char* at = text.data();

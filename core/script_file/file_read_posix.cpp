@@ -4,6 +4,7 @@
 #include <sys/vfs.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "core/script_file/file_descriptor.h"
 #include "core/script_file/file_system.h"
@@ -45,9 +46,8 @@ WholeFile readWholeFile(const std::filesystem::path& path, std::size_t maximumSi
     struct stat status;
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0) return {ReadResult::CannotOpen, {}};
     if (!S_ISREG(status.st_mode) || isMadeUpWhenRead(file.get())) return {ReadResult::NotOrdinaryFile, {}};
-    const auto size = static_cast<std::size_t>(status.st_size);
-    if (size > maximumSize) return {ReadResult::TooLarge, {}};
-    return readExactly(file.get(), size);
+    if (static_cast<std::uint64_t>(status.st_size) > maximumSize) return {ReadResult::TooLarge, {}};
+    return readExactly(file.get(), static_cast<std::size_t>(status.st_size));
 }
 
 }  // namespace mirunea::file_system

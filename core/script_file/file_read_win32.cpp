@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include <algorithm>
-
 #include "core/script_file/file_handle_win32.h"
+#include "core/script_file/file_sizes.h"
 #include "core/script_file/file_system.h"
+#include "core/script_file/system_path_win32.h"
 
 namespace mirunea::file_system {
 
@@ -20,9 +20,9 @@ bool isOrdinaryFile(HANDLE file, LARGE_INTEGER& size) {
 WholeFile readExactly(HANDLE file, std::size_t size) {
     WholeFile whole{ReadResult::Read, std::string(size, '\0')};
     for (std::size_t filled = 0; filled < size;) {
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size - filled, 1u << 30));
         DWORD got = 0;
-        if (!::ReadFile(file, whole.bytes.data() + filled, wanted, &got, nullptr)) {
+        if (!::ReadFile(file, whole.bytes.data() + filled, file_sizes::chunkOf(size - filled), &got,
+                        nullptr)) {
             return {ReadResult::ReadFailed, {}};
         }
         if (got == 0) return {ReadResult::ChangedWhileReading, {}};
@@ -36,8 +36,9 @@ WholeFile readExactly(HANDLE file, std::size_t size) {
 WholeFile readWholeFile(const std::filesystem::path& path, std::size_t maximumSize) {
     // Others may read the file while it is open, but not write it. Backup semantics let a folder be
     // opened, so that it is refused as not an ordinary file rather than as one that cannot be opened.
-    const FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const FileHandle file(::CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN,
+                                        nullptr));
     if (!file.isOpen()) return {ReadResult::CannotOpen, {}};
     LARGE_INTEGER size;
     if (!isOrdinaryFile(file.get(), size)) return {ReadResult::NotOrdinaryFile, {}};

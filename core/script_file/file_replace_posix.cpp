@@ -5,12 +5,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/script_file/file_descriptor.h"
 #include "core/script_file/file_metadata_posix.h"
+#include "core/script_file/file_sizes.h"
 #include "core/script_file/file_system.h"
+#include "core/script_file/in_place_write.h"
 #include "core/script_file/side_files_posix.h"
 
 namespace mirunea::file_system {
@@ -106,62 +109,73 @@ bool replaceByRename(const Place& place, const struct stat& old, std::string_vie
     return true;
 }
 
-// A copy of the old content that survives a failed write: beside the file when there is room for it
-// and the new content together, else in a spare folder on another disk.
-std::optional<fs::path> keepCopy(const Place& place, std::string_view old, std::size_t newSize) {
-    std::vector<fs::path> folders;
-    struct statvfs space;
-    const bool roomBeside =
-        ::fstatvfs(place.folder.get(), &space) != 0 || space.f_bavail * space.f_frsize > old.size() + newSize;
-    if (roomBeside) folders.push_back(place.folderPath);
-    folders.push_back("/var/tmp");
-    std::error_code noTemporaryFolder;
-    const fs::path temporaryFolder = fs::temp_directory_path(noTemporaryFolder);
-    if (!noTemporaryFolder) folders.push_back(temporaryFolder);
-    if (!roomBeside) folders.push_back(place.folderPath);
-    for (const fs::path& folderPath : folders) {
-        const FileDescriptor folder(folderPath == place.folderPath
-                                        ? ::dup(place.folder.get())
-                                        : ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!folder.isOpen()) continue;
-        SideFile copy(folder.get(), place.name, side_files::Kind::OldContent);
-        if (copy.created() && writeWhole(copy.fd(), old) && copy.close() == 0) {
-            copy.keep();
-            return folderPath / copy.name();
+// The file and its folder, open for a write in place; copies are named by their open folder, so they
+// can be removed however long their path.
+class PosixInPlaceFile final : public InPlaceFile {
+public:
+    PosixInPlaceFile(const Place& place, FileDescriptor file)
+        : folderPath_(place.folderPath),
+          folder_(::dup(place.folder.get())),
+          name_(place.name),
+          file_(std::move(file)) {}
+
+    std::optional<std::string> readAll() override {
+        struct stat status;
+        if (::fstat(file_.get(), &status) != 0) return std::nullopt;
+        const auto size = file_sizes::inMemory(static_cast<std::uint64_t>(status.st_size));
+        return size ? file_system::readAll(file_.get(), *size) : std::nullopt;
+    }
+
+    bool writeWhole(std::string_view bytes) override { return file_system::writeWhole(file_.get(), bytes); }
+
+    fs::path folder() const override { return folderPath_; }
+
+    std::optional<std::uint64_t> freeSpaceBeside() override {
+        struct statvfs space;
+        if (::fstatvfs(folder_.get(), &space) != 0) return std::nullopt;
+        return std::uint64_t(space.f_bavail) * space.f_frsize;
+    }
+
+    std::vector<fs::path> spareFolders() override {
+        std::vector<fs::path> folders = {"/var/tmp"};
+        std::error_code noTemporaryFolder;
+        const fs::path temporaryFolder = fs::temp_directory_path(noTemporaryFolder);
+        if (!noTemporaryFolder) folders.push_back(temporaryFolder);
+        return folders;
+    }
+
+    std::optional<fs::path> makeCopy(const fs::path& folderPath, std::string_view bytes) override {
+        FileDescriptor folder(folderPath == folderPath_
+                                  ? ::dup(folder_.get())
+                                  : ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.isOpen()) return std::nullopt;
+        SideFile copy(folder.get(), name_, side_files::Kind::OldContent);
+        if (!copy.created() || !file_system::writeWhole(copy.fd(), bytes) || copy.close() != 0) {
+            return std::nullopt;
         }
+        copy.keep();
+        copyFolder_ = std::move(folder);
+        copyName_ = copy.name();
+        return folderPath / copyName_;
     }
-    return std::nullopt;
-}
 
-void removeCopy(const fs::path& copy) {
-    ::unlink(copy.c_str());
-}
+    void removeCopy() override { ::unlinkat(copyFolder_.get(), copyName_.c_str(), 0); }
 
-// For a file the careful rename cannot replace: the new content goes into the file itself, while a
-// copy of the old content waits until the new one is completely on the disk.
-Replacement writeInPlace(const Place& place, std::string_view bytes) {
-    const FileDescriptor file(::openat(place.folder.get(), place.name.c_str(),
-                                       O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+private:
+    fs::path folderPath_;
+    FileDescriptor folder_;
+    std::string name_;
+    FileDescriptor file_;
+    FileDescriptor copyFolder_{-1};
+    std::string copyName_;
+};
+
+std::unique_ptr<InPlaceFile> openInPlace(const Place& place) {
+    FileDescriptor file(::openat(place.folder.get(), place.name.c_str(),
+                                 O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
     struct stat status;
-    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return {ReplaceResult::CannotCreate, {}};
-    }
-    const auto old = readAll(file.get(), static_cast<std::size_t>(status.st_size));
-    if (!old) return {ReplaceResult::CannotCreate, {}};
-    std::optional<fs::path> copy;
-    if (!old->empty()) {
-        copy = keepCopy(place, *old, bytes.size());
-        if (!copy) return {ReplaceResult::NoRoom, {}};
-    }
-    if (writeWhole(file.get(), bytes)) {
-        if (copy) removeCopy(*copy);
-        return {ReplaceResult::Replaced, {}};
-    }
-    if (writeWhole(file.get(), *old)) {
-        if (copy) removeCopy(*copy);
-        return {ReplaceResult::WriteFailed, {}};
-    }
-    return {ReplaceResult::WriteFailed, copy.value_or(fs::path())};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+    return std::make_unique<PosixInPlaceFile>(place, std::move(file));
 }
 
 Replacement createNew(const Place& place, std::string_view bytes) {
@@ -178,6 +192,11 @@ Replacement createNew(const Place& place, std::string_view bytes) {
 
 }  // namespace
 
+std::unique_ptr<InPlaceFile> openInPlace(const fs::path& path) {
+    const auto place = placeOf(path);
+    return place ? openInPlace(*place) : nullptr;
+}
+
 Replacement replaceContent(const fs::path& path, std::string_view bytes) {
     const auto place = placeOf(path);
     if (!place) return {ReplaceResult::CannotCreate, {}};
@@ -191,7 +210,11 @@ Replacement replaceContent(const fs::path& path, std::string_view bytes) {
         return {ReplaceResult::CannotCreate, {}};
     }
     Replacement replacement{ReplaceResult::Replaced, {}};
-    if (!replaceByRename(*place, old, bytes)) replacement = writeInPlace(*place, bytes);
+    if (!replaceByRename(*place, old, bytes)) {
+        // For a file the careful rename cannot replace: the new content goes into the file itself.
+        const auto file = openInPlace(*place);
+        replacement = file ? writeInPlace(*file, bytes) : Replacement{ReplaceResult::CannotCreate, {}};
+    }
     if (replacement.result == ReplaceResult::Replaced) removeLeftovers(place->folder.get(), place->name);
     return replacement;
 }

@@ -1,12 +1,15 @@
 #include <windows.h>
 
-#include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/script_file/file_handle_win32.h"
+#include "core/script_file/file_sizes.h"
 #include "core/script_file/file_system.h"
+#include "core/script_file/in_place_write.h"
 #include "core/script_file/side_files_win32.h"
+#include "core/script_file/system_path_win32.h"
 
 namespace mirunea::file_system {
 
@@ -67,16 +70,12 @@ bool seekToStart(HANDLE file) {
     return ::SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
 }
 
-// At most a gigabyte a call, as the calls count bytes in 32 bits.
-DWORD chunkOf(std::size_t remaining) {
-    return static_cast<DWORD>(std::min<std::size_t>(remaining, std::size_t(1) << 30));
-}
-
 bool writeAll(HANDLE file, std::string_view bytes) {
     if (!seekToStart(file)) return false;
     while (!bytes.empty()) {
         DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunkOf(bytes.size()), &written, nullptr) || written == 0)
+        if (!::WriteFile(file, bytes.data(), file_sizes::chunkOf(bytes.size()), &written, nullptr) ||
+            written == 0)
             return false;
         bytes.remove_prefix(written);
     }
@@ -86,10 +85,13 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 std::optional<std::string> readAll(HANDLE file) {
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(file, &size) || !seekToStart(file)) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    const auto sizeInMemory = file_sizes::inMemory(static_cast<std::uint64_t>(size.QuadPart));
+    if (!sizeInMemory) return std::nullopt;
+    std::string bytes(*sizeInMemory, '\0');
     for (std::size_t filled = 0; filled < bytes.size();) {
         DWORD got = 0;
-        if (!::ReadFile(file, bytes.data() + filled, chunkOf(bytes.size() - filled), &got, nullptr) ||
+        if (!::ReadFile(file, bytes.data() + filled, file_sizes::chunkOf(bytes.size() - filled), &got,
+                        nullptr) ||
             got == 0) {
             return std::nullopt;
         }
@@ -141,57 +143,49 @@ std::optional<Replacement> replaceBySwap(const Target& target, std::string_view 
     return std::nullopt;
 }
 
-bool roomFor(const fs::path& folder, std::uint64_t bytes) {
-    ULARGE_INTEGER available;
-    return !::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) || available.QuadPart > bytes;
-}
+// The file, open and shared with nobody, for a write in place.
+class Win32InPlaceFile final : public InPlaceFile {
+public:
+    Win32InPlaceFile(const Target& target, FileHandle file)
+        : folder_(target.folder()), name_(target.name()), file_(std::move(file)) {}
 
-// A copy of the old content that survives a failed write: beside the file when there is room for it
-// and the new content together, else in the user's temporary folder.
-std::optional<fs::path> keepCopy(const Target& target, std::string_view old, std::size_t newSize) {
-    std::vector<fs::path> folders;
-    const bool roomBeside = roomFor(target.folder(), old.size() + newSize);
-    if (roomBeside) folders.push_back(target.folder());
-    std::error_code noTemporaryFolder;
-    const fs::path temporaryFolder = fs::temp_directory_path(noTemporaryFolder);
-    if (!noTemporaryFolder) folders.push_back(temporaryFolder);
-    if (!roomBeside) folders.push_back(target.folder());
-    for (const fs::path& folder : folders) {
-        SideFile copy(folder, target.name(), side_files::Kind::OldContent);
-        if (copy.created() && writeWhole(copy.handle(), old) && copy.close()) {
-            copy.keep();
-            return copy.path();
+    std::optional<std::string> readAll() override { return file_system::readAll(file_.get()); }
+
+    bool writeWhole(std::string_view bytes) override { return file_system::writeWhole(file_.get(), bytes); }
+
+    fs::path folder() const override { return folder_; }
+
+    std::optional<std::uint64_t> freeSpaceBeside() override {
+        ULARGE_INTEGER available;
+        if (!::GetDiskFreeSpaceExW(folder_.c_str(), &available, nullptr, nullptr)) return std::nullopt;
+        return available.QuadPart;
+    }
+
+    std::vector<fs::path> spareFolders() override {
+        std::error_code noTemporaryFolder;
+        const fs::path temporaryFolder = fs::temp_directory_path(noTemporaryFolder);
+        if (noTemporaryFolder) return {};
+        return {systemPath(temporaryFolder)};
+    }
+
+    std::optional<fs::path> makeCopy(const fs::path& folder, std::string_view bytes) override {
+        SideFile copy(folder, name_, side_files::Kind::OldContent);
+        if (!copy.created() || !file_system::writeWhole(copy.handle(), bytes) || !copy.close()) {
+            return std::nullopt;
         }
+        copy.keep();
+        copy_ = copy.path();
+        return copy_;
     }
-    return std::nullopt;
-}
 
-void removeCopy(const std::optional<fs::path>& copy) {
-    if (copy) ::DeleteFileW(copy->c_str());
-}
+    void removeCopy() override { ::DeleteFileW(copy_.c_str()); }
 
-// For a file the careful swap cannot replace: the new content goes into the file itself, which nobody
-// else may open meanwhile, while a copy of the old content waits until the new one is on the disk.
-Replacement writeInPlace(const Target& target, std::string_view bytes) {
-    const FileHandle file = openExclusively(target.path);
-    if (!file.isOpen()) return {ReplaceResult::CannotCreate, {}};
-    const auto old = readAll(file.get());
-    if (!old) return {ReplaceResult::CannotCreate, {}};
-    std::optional<fs::path> copy;
-    if (!old->empty()) {
-        copy = keepCopy(target, *old, bytes.size());
-        if (!copy) return {ReplaceResult::NoRoom, {}};
-    }
-    if (writeWhole(file.get(), bytes)) {
-        removeCopy(copy);
-        return {ReplaceResult::Replaced, {}};
-    }
-    if (writeWhole(file.get(), *old)) {
-        removeCopy(copy);
-        return {ReplaceResult::WriteFailed, {}};
-    }
-    return {ReplaceResult::WriteFailed, copy.value_or(fs::path())};
-}
+private:
+    fs::path folder_;
+    std::wstring name_;
+    FileHandle file_;
+    fs::path copy_;
+};
 
 // A new file appears whole under its name or not at all. An existing name is not replaced here: what
 // appeared meanwhile (another program's file, a link to nowhere) is left as it is.
@@ -208,12 +202,21 @@ Replacement createNew(const fs::path& path, std::string_view bytes) {
 
 }  // namespace
 
+std::unique_ptr<InPlaceFile> openInPlace(const fs::path& path) {
+    Target target;
+    if (findTarget(systemPath(path), target) != Found::Target) return nullptr;
+    FileHandle file = openExclusively(target.path);
+    if (!file.isOpen()) return nullptr;
+    return std::make_unique<Win32InPlaceFile>(target, std::move(file));
+}
+
 Replacement replaceContent(const fs::path& path, std::string_view bytes) {
     if (!path.has_filename()) return {ReplaceResult::CannotCreate, {}};
+    const fs::path pathForSystem = systemPath(path);
     Target target;
-    switch (findTarget(path, target)) {
+    switch (findTarget(pathForSystem, target)) {
         case Found::Nothing:
-            return createNew(path, bytes);
+            return createNew(pathForSystem, bytes);
         case Found::Refused:
             return {ReplaceResult::CannotCreate, {}};
         case Found::Target:
@@ -222,7 +225,14 @@ Replacement replaceContent(const fs::path& path, std::string_view bytes) {
     // Whoever has the file open, to read it or to write it, keeps it as it is.
     if (!openExclusively(target.path).isOpen()) return {ReplaceResult::CannotCreate, {}};
     std::optional<Replacement> replacement = replaceBySwap(target, bytes);
-    if (!replacement) replacement = writeInPlace(target, bytes);
+    if (!replacement) {
+        // For a file the careful swap cannot replace: the new content goes into the file itself, which
+        // nobody else may open meanwhile.
+        FileHandle file = openExclusively(target.path);
+        if (!file.isOpen()) return {ReplaceResult::CannotCreate, {}};
+        Win32InPlaceFile inPlace(target, std::move(file));
+        replacement = writeInPlace(inPlace, bytes);
+    }
     if (replacement->result == ReplaceResult::Replaced) removeLeftovers(target.folder(), target.name());
     return *replacement;
 }

@@ -51,9 +51,8 @@ template <typename Char>
 std::optional<std::uint64_t> makerFrom(std::basic_string_view<Char> entry,
                                        std::basic_string_view<Char> fileName) {
     const std::basic_string<Char> prefix = prefixFor(fileName);
-    if (!entry.starts_with(prefix)) return std::nullopt;
-    if (!entry.ends_with(widened<Char>(suffixOf(Kind::NewContent))) &&
-        !entry.ends_with(widened<Char>(suffixOf(Kind::OldContent)))) {
+    // Only new content is a leftover: a copy of old content may be the one a message told the user about.
+    if (!entry.starts_with(prefix) || !entry.ends_with(widened<Char>(suffixOf(Kind::NewContent)))) {
         return std::nullopt;
     }
     entry.remove_prefix(prefix.size());

@@ -31,7 +31,8 @@ private:
     bool kept_ = false;
 };
 
-// Removes the side files of the file `fileName` in `folder` that a save left behind when it was killed.
+// Removes the new copies of the file `fileName` in `folder` that a save left behind when it was killed;
+// copies of old content stay, as a message may have named them.
 void removeLeftovers(int folder, const std::string& fileName);
 
 }  // namespace mirunea::file_system

@@ -34,7 +34,8 @@ private:
 std::filesystem::path unusedSideName(const std::filesystem::path& folder, const std::wstring& fileName,
                                      side_files::Kind kind);
 
-// Removes the side files of the file `fileName` in `folder` that a save left behind when it was killed.
+// Removes the new copies of the file `fileName` in `folder` that a save left behind when it was killed;
+// copies of old content stay, as a message may have named them.
 void removeLeftovers(const std::filesystem::path& folder, const std::wstring& fileName);
 
 }  // namespace mirunea::file_system

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <new>
 #include <random>
 #include <string>
 
@@ -147,6 +149,15 @@ TEST(Cp932Codec, NormalisedFilesComeBackByteForByte) {
         if (decoded.forms.mixed) continue;  // random bytes made a second form; only loaded bytes keep both
         ASSERT_EQ(encodeCp932(decoded.text, decoded.forms), normalised) << testing::PrintToString(file);
     }
+}
+
+// Text so long that its largest output size wraps around to a few bytes: refused as more than memory
+// holds before a byte of it is read (the view's bytes do not exist), not written past a tiny buffer.
+TEST(Cp932Codec, TextWhoseOutputSizeOverflowsIsRefusedBeforeReading) {
+    const char oneByte = 'x';
+    const std::size_t most = std::numeric_limits<std::size_t>::max();
+    EXPECT_THROW(decodeCp932(std::string_view(&oneByte, most / 4 + 2)), std::bad_alloc);
+    EXPECT_THROW(encodeCp932(std::string_view(&oneByte, most / 2 + 2)), std::bad_alloc);
 }
 
 }  // namespace

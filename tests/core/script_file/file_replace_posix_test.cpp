@@ -262,7 +262,8 @@ TEST_F(FileReplace, AFailedWriteLeavesTheOldContentOrRefusesBeforeWriting) {
     EXPECT_EQ(copiesLeftOf("script.txt"), std::vector<std::string>{});
 }
 
-TEST_F(FileReplace, ALaterSaveRemovesWhatAKilledSaveLeftBehind) {
+// New copies a killed save left are of no use; a copy of old content may be one a message named.
+TEST_F(FileReplace, ALaterSaveRemovesTheNewCopiesAKilledSaveLeftBehind) {
     const fs::path file = folder / "script.txt";
     writeFile(file, "old");
     // Made by a process that no longer runs (beyond the highest process id), and one by a running one.
@@ -273,8 +274,38 @@ TEST_F(FileReplace, ALaterSaveRemovesWhatAKilledSaveLeftBehind) {
         writeFile(folder / name, "left");
     }
     saveScript(file, "new");
-    EXPECT_EQ(namesIn(folder),
-              (std::vector<std::string>{".other.txt.mirunea-99999999-1.tmp", running, "script.txt"}));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{".other.txt.mirunea-99999999-1.tmp", running,
+                                                         gone + "bak", "script.txt"}));
+}
+
+// A write in place that fails, and whose restoring write fails too, names the copy of the old content;
+// the next save of the same file, by the same process, leaves that copy alone.
+TEST_F(FileReplace, TheCopyAMessageNamedOutlivesTheNextSave) {
+    const fs::path file = folder / "script.txt";
+    const std::string old = "old content\r\n";
+    writeFile(file, old);
+    fs::create_hard_link(file, folder / "other-name.txt");  // so the file is written in place
+    std::string message;
+    {
+        FileSizeLimit limit(50, 4);
+        try {
+            saveScript(file, std::string(100, 'x'));
+            ADD_FAILURE() << "saved";
+        } catch (const mirunea::EWriteError& e) {
+            message = e.what();
+        }
+    }
+    const std::string before = "ストリームへの書き込みエラー：ファイル " + file.string() + " の元の内容は ";
+    const std::string after = " に残してあります";
+    ASSERT_TRUE(message.starts_with(before) && message.ends_with(after)) << message;
+    const fs::path copy = message.substr(before.size(), message.size() - before.size() - after.size());
+    EXPECT_EQ(readFile(copy), old);
+
+    saveScript(file, "new");
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_TRUE(fs::exists(copy)) << copy;
+    EXPECT_EQ(readFile(copy), old);
+    fs::remove(copy);
 }
 
 TEST_F(FileReplace, SmallAndFullFileSystemsTakeWhatWritingInPlaceWould) {

@@ -81,11 +81,14 @@ inline ChildOutcome runAsNobody(const std::function<void()>& action) {
 }
 
 // Files may grow only to `bytes` while it lives: writing further fails with EFBIG, as on a full disk.
+// From the first such failure on, files may grow only to `laterBytes`, so that a rewrite of what was
+// there fails as well, as on a disk that has failed for good.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes, rlim_t laterBytes = RLIM_INFINITY) {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        laterBytes_ = laterBytes;
+        previousHandler_ = std::signal(SIGXFSZ, laterBytes == RLIM_INFINITY ? SIG_IGN : lowerTheLimit);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -98,6 +101,15 @@ public:
     }
 
 private:
+    // The kernel signals the failing write's own thread before the write returns.
+    static void lowerTheLimit(int) {
+        rlimit limit;
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = laterBytes_;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+    static inline rlim_t laterBytes_ = RLIM_INFINITY;
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };

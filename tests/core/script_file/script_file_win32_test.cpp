@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/errors/exceptions.h"
 #include "core/script_file/readable_path.h"
 #include "core/script_file/script_file.h"
+#include "core/script_file/system_path_win32.h"
 #include "tests/core/script_file/script_file_fixture.h"
 
 namespace {
@@ -230,6 +232,52 @@ TEST_F(ScriptFile, TheLongestNameIsSavedNewAndAgain) {
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{longest});
 }
 
+// Every path goes to the system full and in the long form, so no call stops at MAX_PATH.
+TEST(SystemPath, IsFullAndInTheLongForm) {
+    const std::wstring workingFolder = fs::current_path().native();
+    const struct {
+        fs::path given;
+        std::wstring forSystem;
+    } cases[] = {
+        {L"a.txt", L"\\\\?\\" + workingFolder + L"\\a.txt"},
+        {L"C:\\x\\..\\y\\.\\a.txt", L"\\\\?\\C:\\y\\a.txt"},
+        {L"C:/x/a.txt", L"\\\\?\\C:\\x\\a.txt"},
+        {L"\\\\server\\share\\a.txt", L"\\\\?\\UNC\\server\\share\\a.txt"},
+        {L"\\\\?\\C:\\x\\..\\a.txt", L"\\\\?\\C:\\x\\..\\a.txt"},
+        {L"\\\\.\\NUL", L"\\\\.\\NUL"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mirunea::file_system::systemPath(c.given).native(), c.forSystem) << c.given.string();
+    }
+}
+
+// Wine takes long paths in any form; this shows that saving, saving again and loading work where the
+// side files' paths, or the file's own, pass MAX_PATH, and that messages show the path without the long
+// form's prefix. The folder itself stays short enough for the C library's directory calls.
+TEST_F(ScriptFile, PathsLongerThanMaxPathAreSavedLoadedAndShownAsGiven) {
+    fs::path deep = folder;
+    while (deep.native().size() < 180) deep /= std::wstring(20, L'd');
+    fs::create_directories(deep);
+    for (const std::size_t pathLength : {std::size_t(250), std::size_t(300)}) {
+        SCOPED_TRACE(pathLength);
+        const std::wstring name = std::wstring(pathLength - deep.native().size() - 5, L'n') + L".txt";
+        const fs::path path = deep / name;
+        ASSERT_EQ(path.native().size(), pathLength);
+        saveScript(path, "first");
+        saveScript(path, "second\n");
+        EXPECT_EQ(loadScript(path, editorCapacity).text, "second\n");
+        std::vector<std::wstring> names;
+        for (const auto& entry : fs::directory_iterator(deep))
+            names.push_back(entry.path().filename().native());
+        EXPECT_EQ(names, std::vector<std::wstring>{name});
+        expectLoadRefusal<mirunea::EFOpenError>(
+            deep / (L"missing" + name),
+            "ファイル " + (deep / (L"missing" + name)).string() + " は開けません");
+        EXPECT_TRUE(::DeleteFileW(mirunea::file_system::systemPath(path).c_str()));
+    }
+}
+
 // Messages show the path the user knows: UTF-8, without the prefix that lifts the length limit.
 TEST(ReadablePath, ShowsWindowsPathsAsTheUserKnowsThem) {
     const struct {
@@ -244,7 +292,8 @@ TEST(ReadablePath, ShowsWindowsPathsAsTheUserKnowsThem) {
     for (const auto& c : cases) EXPECT_EQ(mirunea::readablePath(c.path), c.shown);
 }
 
-TEST_F(ScriptFile, ALaterSaveRemovesWhatAKilledSaveLeftBehind) {
+// New copies a killed save left are of no use; a copy of old content may be one a message named.
+TEST_F(ScriptFile, ALaterSaveRemovesTheNewCopiesAKilledSaveLeftBehind) {
     // A process that is still running: a suspended copy of this one.
     wchar_t self[MAX_PATH];
     ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
@@ -266,8 +315,10 @@ TEST_F(ScriptFile, ALaterSaveRemovesWhatAKilledSaveLeftBehind) {
     ::TerminateProcess(running.hProcess, 0);
     ::CloseHandle(running.hThread);
     ::CloseHandle(running.hProcess);
-    EXPECT_EQ(filesInFolder(),
-              (std::vector<std::string>{".other.txt.mirunea-99999999-1.tmp", ofRunning, "script.txt"}));
+    std::vector<std::string> kept = {".other.txt.mirunea-99999999-1.tmp", ofRunning, gone + "bak",
+                                     "script.txt"};
+    std::ranges::sort(kept);
+    EXPECT_EQ(filesInFolder(), kept);
 }
 
 }  // namespace
