@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/script_file/file_system.h"
+#include "core/file_system/file_system.h"
 
 // Writing a file's new content into the file itself, for a file that cannot be replaced by a new one:
 // the decisions here, the system calls in each system's file layer.

@@ -1,7 +1,7 @@
 #include "core/script_file/script_file.h"
 
 #include "core/errors/exceptions.h"
-#include "core/script_file/file_system.h"
+#include "core/file_system/file_system.h"
 #include "core/script_file/readable_path.h"
 
 namespace mirunea {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/errors/exceptions.h"
+#include "core/file_system/system_path_win32.h"
 #include "core/script_file/readable_path.h"
 #include "core/script_file/script_file.h"
-#include "core/script_file/system_path_win32.h"
 #include "tests/core/script_file/script_file_fixture.h"
 
 namespace {

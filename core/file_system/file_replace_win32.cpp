@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/script_file/file_handle_win32.h"
+#include "core/file_system/file_handle_win32.h"
+#include "core/file_system/file_system.h"
+#include "core/file_system/side_files_win32.h"
+#include "core/file_system/system_path_win32.h"
 #include "core/script_file/file_sizes.h"
-#include "core/script_file/file_system.h"
 #include "core/script_file/in_place_write.h"
-#include "core/script_file/side_files_win32.h"
-#include "core/script_file/system_path_win32.h"
 
 namespace mirunea::file_system {
 

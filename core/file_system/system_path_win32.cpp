@@ -1,4 +1,4 @@
-#include "core/script_file/system_path_win32.h"
+#include "core/file_system/system_path_win32.h"
 
 #include <windows.h>
 

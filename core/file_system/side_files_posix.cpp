@@ -1,4 +1,4 @@
-#include "core/script_file/side_files_posix.h"
+#include "core/file_system/side_files_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>

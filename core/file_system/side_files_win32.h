@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/script_file/file_handle_win32.h"
+#include "core/file_system/file_handle_win32.h"
 #include "core/script_file/side_file_names.h"
 
 namespace mirunea::file_system {

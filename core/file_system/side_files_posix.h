@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/script_file/file_descriptor.h"
+#include "core/file_system/file_descriptor.h"
 #include "core/script_file/side_file_names.h"
 
 namespace mirunea::file_system {

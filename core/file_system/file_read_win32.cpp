@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "core/script_file/file_handle_win32.h"
+#include "core/file_system/file_handle_win32.h"
+#include "core/file_system/file_system.h"
+#include "core/file_system/system_path_win32.h"
 #include "core/script_file/file_sizes.h"
-#include "core/script_file/file_system.h"
-#include "core/script_file/system_path_win32.h"
 
 namespace mirunea::file_system {
 

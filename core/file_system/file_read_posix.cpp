@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "core/script_file/file_descriptor.h"
-#include "core/script_file/file_system.h"
+#include "core/file_system/file_descriptor.h"
+#include "core/file_system/file_system.h"
 
 namespace mirunea::file_system {
 

@@ -1,4 +1,4 @@
-#include "core/script_file/side_files_win32.h"
+#include "core/file_system/side_files_win32.h"
 
 #include <random>
 

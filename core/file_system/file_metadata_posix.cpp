@@ -1,4 +1,4 @@
-#include "core/script_file/file_metadata_posix.h"
+#include "core/file_system/file_metadata_posix.h"
 
 #include <sys/xattr.h>
 #include <unistd.h>

@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/script_file/file_descriptor.h"
-#include "core/script_file/file_metadata_posix.h"
+#include "core/file_system/file_descriptor.h"
+#include "core/file_system/file_metadata_posix.h"
+#include "core/file_system/file_system.h"
+#include "core/file_system/side_files_posix.h"
 #include "core/script_file/file_sizes.h"
-#include "core/script_file/file_system.h"
 #include "core/script_file/in_place_write.h"
-#include "core/script_file/side_files_posix.h"
 
 namespace mirunea::file_system {
 
