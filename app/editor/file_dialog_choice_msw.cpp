@@ -86,5 +86,8 @@ int chosenFilterIndex(wxFileDialog& dialog, int) {
 }
 
 void offerPath(wxFileDialog& dialog, const std::filesystem::path& path) {
-    dialog.SetPath(wxString(path.wstring()));
+    // Folder and name apart: setting the whole path would also pick the filter that matches the name's
+    // extension, and the dialog must keep the filter chosen in it last.
+    dialog.SetDirectory(wxString(path.parent_path().wstring()));
+    dialog.SetFilename(wxString(path.filename().wstring()));
 }

@@ -8,8 +8,9 @@
 
 namespace {
 
-// The file name box of the system's Explorer-style file dialogs.
+// The file name box and the filter box of the system's Explorer-style file dialogs.
 constexpr int fileNameBox = 0x47C;
+constexpr int filterBox = 0x470;
 // The text of a message box.
 constexpr int messageText = 0xFFFF;
 
@@ -50,6 +51,28 @@ void chooseByTyping(const std::wstring& path) {
     input::press(VK_HOME, false, true);
     input::type(path);
     input::press(VK_RETURN);
+}
+
+POINT centreOf(HWND window) {
+    const RECT rect = windowRect(window);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The filter entry a file dialog shows, counted from 0.
+int shownFilter(HWND dialog) {
+    return static_cast<int>(SendDlgItemMessageW(dialog, filterBox, CB_GETCURSEL, 0, 0));
+}
+
+// Picks a filter entry as a user does: a click opens the list, the keys walk it, Enter takes the entry.
+// The file name box then has the focus again.
+void chooseFilter(HWND dialog, int index) {
+    input::clickAt(centreOf(GetDlgItem(dialog, filterBox)));
+    std::this_thread::sleep_for(200ms);
+    input::press(VK_HOME);
+    for (int step = 0; step < index; ++step) input::press(VK_DOWN);
+    input::press(VK_RETURN);
+    std::this_thread::sleep_for(200ms);
+    input::clickAt(centreOf(GetDlgItem(dialog, fileNameBox)));
 }
 
 class ScriptFilesTest : public MainWindowTest {
@@ -106,6 +129,52 @@ TEST_F(ScriptFilesTest, SaveAndLoadGoThroughTheSystemDialogsWithTheirSettings) {
     // A cancelled dialog changes nothing.
     ASSERT_TRUE(useDialog("Button5", [](HWND) { input::press(VK_ESCAPE); }));
     EXPECT_EQ(withCrLf(memo().GetValue()), "a\r\nb\r\nc");
+}
+
+TEST_F(ScriptFilesTest, EachDialogOpensWithTheFilterLastChosenInItWithOK) {
+    writeFile(folder.path() / "x.txt", "x");
+    const std::wstring file = (folder.path() / "x.txt").wstring();
+    constexpr int textFiles = 0, allFiles = 1;
+    // Each step opens a dialog, notes the filter it shows, then answers it.
+    struct Step {
+        const char* what;
+        const char* button;
+        int expectedFilter;
+        std::function<void(HWND)> answer;
+    };
+    const Step steps[] = {
+        {"open, first use", "Button5", textFiles,
+         [&](HWND dialog) {
+             chooseFilter(dialog, allFiles);
+             chooseByTyping(file);
+         }},
+        {"save, which keeps its own", "Button3", textFiles, [](HWND) { input::press(VK_ESCAPE); }},
+        {"open again, cancelled with the other filter", "Button5", allFiles,
+         [](HWND dialog) {
+             chooseFilter(dialog, textFiles);
+             input::press(VK_ESCAPE);
+         }},
+        {"open after the cancel", "Button5", allFiles,
+         [&](HWND dialog) {
+             chooseFilter(dialog, textFiles);
+             chooseByTyping(file);
+         }},
+        {"open after text files were chosen", "Button5", textFiles, [](HWND) { input::press(VK_ESCAPE); }},
+        {"save with all files", "Button3", textFiles,
+         [&](HWND dialog) {
+             chooseFilter(dialog, allFiles);
+             chooseByTyping(file);
+         }},
+        {"save again", "Button3", allFiles, [](HWND) { input::press(VK_ESCAPE); }},
+    };
+    for (const Step& step : steps) {
+        int shown = -1;
+        ASSERT_TRUE(useDialog(step.button, [&](HWND dialog) {
+            shown = shownFilter(dialog);
+            step.answer(dialog);
+        })) << step.what;
+        EXPECT_EQ(shown, step.expectedFilter) << step.what;
+    }
 }
 
 TEST_F(ScriptFilesTest, BytesThatAreNoShiftJisSurviveTheEditor) {
