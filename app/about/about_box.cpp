@@ -8,6 +8,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "about/about_box_native.h"
+#include "about/about_notice.h"
 #include "look/bevel.h"
 #include "look/edit_box_keys.h"
 #include "look/find_control.h"
@@ -62,6 +63,7 @@ TAboutBox::TAboutBox() {
     drawLoweredRaisedBevels(*Panel2);
     setGlyphSpacing(*BitBtn1, glyphToCaption);
     for (const char* edit : {"Edit1", "Edit2"}) showFlat(*findControl<wxTextCtrl>(Panel2, edit));
+    findControl<wxTextCtrl>(Panel2, "Memo2")->SetValue(aboutNotice());
     for (const char* memo : {"Memo1", "Memo2"}) {
         useCharacterHeightLines(*findControl<wxTextCtrl>(Panel2, memo));
         // Enter closes the box from the buttons and the one-line fields only.

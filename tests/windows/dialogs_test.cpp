@@ -1,9 +1,14 @@
 #include <wx/button.h>
+#include <wx/frame.h>
 
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "about/about_box.h"
+#include "core/errors/exceptions.h"
+#include "editor/script_editor.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace {
@@ -256,6 +261,91 @@ TEST_F(ScriptFilesTest, AnErrorShowsTheSystemMessageBoxWithTheStopIcon) {
     EXPECT_TRUE(form->IsShown());
 }
 
+BOOL CALLBACK collectWindow(HWND window, LPARAM found) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// Every control in a window, however deep.
+std::vector<HWND> controlsOf(HWND window) {
+    std::vector<HWND> controls;
+    EnumChildWindows(window, collectWindow, reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}
+
+std::wstring textOf(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+bool isOfClass(HWND window, const std::wstring& name) {
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    return name == className;
+}
+
+// The window that shows how far a long load has got: a dialog of the system's with a progress bar.
+bool isProgressWindow(HWND window) {
+    if (!isSystemDialog(window)) return false;
+    for (const HWND shown : controlsOf(window)) {
+        if (isOfClass(shown, L"msctls_progress32")) return true;
+    }
+    return false;
+}
+
+// A bare editor control with its editor, where loads show their progress at once.
+class LoadProgressTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "editor");
+        control = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(217, 349),
+                                 wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
+        frame->Show();
+        ASSERT_TRUE(waitFor([this] { return frame->IsShownOnScreen(); }));
+        editor.emplace(*control, 0ms);
+    }
+    void TearDown() override {
+        editor.reset();
+        frame->Destroy();
+        pumpEvents(50ms);
+    }
+
+    wxFrame* frame = nullptr;
+    wxTextCtrl* control = nullptr;
+    std::optional<ScriptEditor> editor;
+};
+
+TEST_F(LoadProgressTest, TheProgressWindowSpeaksTheUsersLanguage) {
+    struct Labels {
+        std::wstring cancel;
+        std::wstring remainingTime;
+    };
+    const bool japaneseUser = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+    const Labels expected =
+        japaneseUser ? Labels{L"キャンセル", L"残り時間:"} : Labels{L"Cancel", L"Remaining time:"};
+
+    std::wstring cancelLabel, texts;
+    ModalDriver progress(isProgressWindow, [&](HWND window) {
+        HWND cancel = nullptr;
+        for (const HWND shown : controlsOf(window)) {
+            texts += textOf(shown) + L"\n";
+            if (GetDlgCtrlID(shown) == IDCANCEL) cancel = shown;
+        }
+        if (cancel == nullptr) return;
+        cancelLabel = textOf(cancel);
+        input::clickAt(centreOf(cancel));
+    });
+    std::string script;
+    while (script.size() < 16 * 1024 * 1024) script += "Tai-Random[a:5-15]\n#新規追加されたpluginです。\n";
+    EXPECT_THROW(editor->Load(script), mirunea::EAbort)
+        << "the load was not cancelled in its progress window";
+    ASSERT_TRUE(progress.finish()) << "no progress window";
+    EXPECT_EQ(cancelLabel, expected.cancel);
+    EXPECT_NE(texts.find(expected.remainingTime), std::wstring::npos)
+        << "shown: " << wxString(texts).utf8_string();
+}
+
 class AboutBoxTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -314,6 +404,15 @@ TEST_F(AboutBoxTest, OpensCentredFromTheHelpMenuEscKeepsItEnterClosesIt) {
     EXPECT_EQ(secondPlace.left, firstPlace.left);
     EXPECT_EQ(secondPlace.top, firstPlace.top);
     EXPECT_FALSE(AboutBox->IsShown());
+}
+
+TEST_F(AboutBoxTest, TheNoticeNamesThePageEngineOfThisBuildAndEachLineFits) {
+    const wxTextCtrl& notice = findControl<wxTextCtrl>(*AboutBox, "Memo2");
+    const std::string text = notice.GetValue().utf8_string();
+    EXPECT_NE(text.find("WebBrowser control"), std::string::npos) << text;
+    EXPECT_EQ(text.find("GTK"), std::string::npos) << text;
+    // Word wrap is on: a line too long for the memo would take two.
+    EXPECT_EQ(notice.GetNumberOfLines(), 12);
 }
 
 }  // namespace
