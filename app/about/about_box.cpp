@@ -8,6 +8,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include "about/about_box_native.h"
+#include "about/about_notice.h"
+#include "core/look/window_placement.h"
 #include "look/bevel.h"
 #include "look/edit_box_keys.h"
 #include "look/find_control.h"
@@ -62,6 +64,7 @@ TAboutBox::TAboutBox() {
     drawLoweredRaisedBevels(*Panel2);
     setGlyphSpacing(*BitBtn1, glyphToCaption);
     for (const char* edit : {"Edit1", "Edit2"}) showFlat(*findControl<wxTextCtrl>(Panel2, edit));
+    findControl<wxTextCtrl>(Panel2, "Memo2")->SetValue(aboutNotice());
     for (const char* memo : {"Memo1", "Memo2"}) {
         useCharacterHeightLines(*findControl<wxTextCtrl>(Panel2, memo));
         // Enter closes the box from the buttons and the one-line fields only.
@@ -92,7 +95,10 @@ int TAboutBox::ShowModal() {
         // The outer window is centred; before its first showing only the window manager knows its frame.
         const wxRect screen = screenOfMainWindow();
         const wxSize outerSize = GetClientSize() + frameAround(*this);
-        Move(screen.GetPosition() + (screen.GetSize() - outerSize) / 2);
+        const mirunea::ScreenPoint place =
+            mirunea::placeWithin({screen.x, screen.y, screen.width, screen.height}, outerSize.x, outerSize.y,
+                                 mirunea::VerticalShare::Even);
+        Move(place.x, place.y);
         placed_ = true;
     }
     const int result = wxDialog::ShowModal();

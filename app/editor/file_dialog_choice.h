@@ -23,5 +23,6 @@ std::filesystem::path chosenPath(wxFileDialog& dialog);
 // selected file that the filter hides, such as a name with bytes that are not UTF-8).
 int chosenFilterIndex(wxFileDialog& dialog, int fallback);
 
-// Opens the dialog next time in the folder of `path`, with its file selected or its name offered.
+// Opens the dialog next time in the folder of `path`, with its file selected or its name offered; the
+// filter selected in it stays.
 void offerPath(wxFileDialog& dialog, const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/look/window_placement.h"
 #include "editor/file_dialog_choice.h"
 
 namespace {
@@ -25,10 +26,10 @@ UINT_PTR CALLBACK placeWhenUp(HWND child, UINT message, WPARAM, LPARAM parameter
     if (GetMonitorInfoW(MonitorFromWindow(GetWindow(dialog, GW_OWNER), MONITOR_DEFAULTTONEAREST), &monitor) &&
         GetWindowRect(dialog, &outer)) {
         const RECT& area = monitor.rcMonitor;
-        const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-        SetWindowPos(dialog, nullptr, area.left + (area.right - area.left - width) / 2,
-                     area.top + (area.bottom - area.top - height) / 3, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const mirunea::ScreenPoint place = mirunea::placeWithin(
+            {area.left, area.top, area.right - area.left, area.bottom - area.top}, outer.right - outer.left,
+            outer.bottom - outer.top, mirunea::VerticalShare::ThirdAbove);
+        SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return 0;
 }
@@ -86,5 +87,8 @@ int chosenFilterIndex(wxFileDialog& dialog, int) {
 }
 
 void offerPath(wxFileDialog& dialog, const std::filesystem::path& path) {
-    dialog.SetPath(wxString(path.wstring()));
+    // Folder and name apart: setting the whole path would also pick the filter that matches the name's
+    // extension, and the dialog must keep the filter chosen in it last.
+    dialog.SetDirectory(wxString(path.parent_path().wstring()));
+    dialog.SetFilename(wxString(path.filename().wstring()));
 }

@@ -1,5 +1,3 @@
-#include "shell/message_box.h"
-
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -7,6 +5,9 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+
+#include "core/look/window_placement.h"
+#include "shell/message_box.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ void showProgramMessageBox(const wxString& caption, const wxString& message, lon
 
 int ProgramMessageBox::ShowModal() {
     const wxRect display = displayOfActiveWindow();
-    Move(display.GetPosition() + (display.GetSize() - GetSize()) / 2);
+    const mirunea::ScreenPoint place =
+        mirunea::placeWithin({display.x, display.y, display.width, display.height}, GetSize().x, GetSize().y,
+                             mirunea::VerticalShare::Even);
+    Move(place.x, place.y);
     FindWindow(wxID_OK)->SetFocus();
     return wxDialog::ShowModal();
 }

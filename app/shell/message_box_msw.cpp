@@ -1,6 +1,7 @@
 #include <wx/defs.h>
 #include <wx/msw/wrapwin.h>
 
+#include "core/look/window_placement.h"
 #include "shell/message_box.h"
 
 namespace {
@@ -18,10 +19,10 @@ LRESULT CALLBACK centreOnActiveMonitor(int code, WPARAM wParam, LPARAM lParam) {
         RECT rect{};
         if (GetMonitorInfoW(activeMonitor, &monitor) && GetWindowRect(box, &rect)) {
             const RECT& area = monitor.rcWork;
-            const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-            SetWindowPos(box, nullptr, area.left + (area.right - area.left - width) / 2,
-                         area.top + (area.bottom - area.top - height) / 2, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            const mirunea::ScreenPoint place = mirunea::placeWithin(
+                {area.left, area.top, area.right - area.left, area.bottom - area.top}, rect.right - rect.left,
+                rect.bottom - rect.top, mirunea::VerticalShare::Even);
+            SetWindowPos(box, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         activeMonitor = nullptr;
     }

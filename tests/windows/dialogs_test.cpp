@@ -1,15 +1,21 @@
 #include <wx/button.h>
+#include <wx/frame.h>
 
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "about/about_box.h"
+#include "core/errors/exceptions.h"
+#include "editor/script_editor.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace {
 
-// The file name box of the system's Explorer-style file dialogs.
+// The file name box and the filter box of the system's Explorer-style file dialogs.
 constexpr int fileNameBox = 0x47C;
+constexpr int filterBox = 0x470;
 // The text of a message box.
 constexpr int messageText = 0xFFFF;
 
@@ -50,6 +56,28 @@ void chooseByTyping(const std::wstring& path) {
     input::press(VK_HOME, false, true);
     input::type(path);
     input::press(VK_RETURN);
+}
+
+POINT centreOf(HWND window) {
+    const RECT rect = windowRect(window);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The filter entry a file dialog shows, counted from 0.
+int shownFilter(HWND dialog) {
+    return static_cast<int>(SendDlgItemMessageW(dialog, filterBox, CB_GETCURSEL, 0, 0));
+}
+
+// Picks a filter entry as a user does: a click opens the list, the keys walk it, Enter takes the entry.
+// The file name box then has the focus again.
+void chooseFilter(HWND dialog, int index) {
+    input::clickAt(centreOf(GetDlgItem(dialog, filterBox)));
+    std::this_thread::sleep_for(200ms);
+    input::press(VK_HOME);
+    for (int step = 0; step < index; ++step) input::press(VK_DOWN);
+    input::press(VK_RETURN);
+    std::this_thread::sleep_for(200ms);
+    input::clickAt(centreOf(GetDlgItem(dialog, fileNameBox)));
 }
 
 class ScriptFilesTest : public MainWindowTest {
@@ -106,6 +134,52 @@ TEST_F(ScriptFilesTest, SaveAndLoadGoThroughTheSystemDialogsWithTheirSettings) {
     // A cancelled dialog changes nothing.
     ASSERT_TRUE(useDialog("Button5", [](HWND) { input::press(VK_ESCAPE); }));
     EXPECT_EQ(withCrLf(memo().GetValue()), "a\r\nb\r\nc");
+}
+
+TEST_F(ScriptFilesTest, EachDialogOpensWithTheFilterLastChosenInItWithOK) {
+    writeFile(folder.path() / "x.txt", "x");
+    const std::wstring file = (folder.path() / "x.txt").wstring();
+    constexpr int textFiles = 0, allFiles = 1;
+    // Each step opens a dialog, notes the filter it shows, then answers it.
+    struct Step {
+        const char* what;
+        const char* button;
+        int expectedFilter;
+        std::function<void(HWND)> answer;
+    };
+    const Step steps[] = {
+        {"open, first use", "Button5", textFiles,
+         [&](HWND dialog) {
+             chooseFilter(dialog, allFiles);
+             chooseByTyping(file);
+         }},
+        {"save, which keeps its own", "Button3", textFiles, [](HWND) { input::press(VK_ESCAPE); }},
+        {"open again, cancelled with the other filter", "Button5", allFiles,
+         [](HWND dialog) {
+             chooseFilter(dialog, textFiles);
+             input::press(VK_ESCAPE);
+         }},
+        {"open after the cancel", "Button5", allFiles,
+         [&](HWND dialog) {
+             chooseFilter(dialog, textFiles);
+             chooseByTyping(file);
+         }},
+        {"open after text files were chosen", "Button5", textFiles, [](HWND) { input::press(VK_ESCAPE); }},
+        {"save with all files", "Button3", textFiles,
+         [&](HWND dialog) {
+             chooseFilter(dialog, allFiles);
+             chooseByTyping(file);
+         }},
+        {"save again", "Button3", allFiles, [](HWND) { input::press(VK_ESCAPE); }},
+    };
+    for (const Step& step : steps) {
+        int shown = -1;
+        ASSERT_TRUE(useDialog(step.button, [&](HWND dialog) {
+            shown = shownFilter(dialog);
+            step.answer(dialog);
+        })) << step.what;
+        EXPECT_EQ(shown, step.expectedFilter) << step.what;
+    }
 }
 
 TEST_F(ScriptFilesTest, BytesThatAreNoShiftJisSurviveTheEditor) {
@@ -187,6 +261,91 @@ TEST_F(ScriptFilesTest, AnErrorShowsTheSystemMessageBoxWithTheStopIcon) {
     EXPECT_TRUE(form->IsShown());
 }
 
+BOOL CALLBACK collectWindow(HWND window, LPARAM found) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// Every control in a window, however deep.
+std::vector<HWND> controlsOf(HWND window) {
+    std::vector<HWND> controls;
+    EnumChildWindows(window, collectWindow, reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}
+
+std::wstring textOf(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+bool isOfClass(HWND window, const std::wstring& name) {
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    return name == className;
+}
+
+// The window that shows how far a long load has got: a dialog of the system's with a progress bar.
+bool isProgressWindow(HWND window) {
+    if (!isSystemDialog(window)) return false;
+    for (const HWND shown : controlsOf(window)) {
+        if (isOfClass(shown, L"msctls_progress32")) return true;
+    }
+    return false;
+}
+
+// A bare editor control with its editor, where loads show their progress at once.
+class LoadProgressTest : public testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "editor");
+        control = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(217, 349),
+                                 wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
+        frame->Show();
+        ASSERT_TRUE(waitFor([this] { return frame->IsShownOnScreen(); }));
+        editor.emplace(*control, 0ms);
+    }
+    void TearDown() override {
+        editor.reset();
+        frame->Destroy();
+        pumpEvents(50ms);
+    }
+
+    wxFrame* frame = nullptr;
+    wxTextCtrl* control = nullptr;
+    std::optional<ScriptEditor> editor;
+};
+
+TEST_F(LoadProgressTest, TheProgressWindowSpeaksTheUsersLanguage) {
+    struct Labels {
+        std::wstring cancel;
+        std::wstring remainingTime;
+    };
+    const bool japaneseUser = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+    const Labels expected =
+        japaneseUser ? Labels{L"キャンセル", L"残り時間:"} : Labels{L"Cancel", L"Remaining time:"};
+
+    std::wstring cancelLabel, texts;
+    ModalDriver progress(isProgressWindow, [&](HWND window) {
+        HWND cancel = nullptr;
+        for (const HWND shown : controlsOf(window)) {
+            texts += textOf(shown) + L"\n";
+            if (GetDlgCtrlID(shown) == IDCANCEL) cancel = shown;
+        }
+        if (cancel == nullptr) return;
+        cancelLabel = textOf(cancel);
+        input::clickAt(centreOf(cancel));
+    });
+    std::string script;
+    while (script.size() < 16 * 1024 * 1024) script += "Tai-Random[a:5-15]\n#新規追加されたpluginです。\n";
+    EXPECT_THROW(editor->Load(script), mirunea::EAbort)
+        << "the load was not cancelled in its progress window";
+    ASSERT_TRUE(progress.finish()) << "no progress window";
+    EXPECT_EQ(cancelLabel, expected.cancel);
+    EXPECT_NE(texts.find(expected.remainingTime), std::wstring::npos)
+        << "shown: " << wxString(texts).utf8_string();
+}
+
 class AboutBoxTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -245,6 +404,15 @@ TEST_F(AboutBoxTest, OpensCentredFromTheHelpMenuEscKeepsItEnterClosesIt) {
     EXPECT_EQ(secondPlace.left, firstPlace.left);
     EXPECT_EQ(secondPlace.top, firstPlace.top);
     EXPECT_FALSE(AboutBox->IsShown());
+}
+
+TEST_F(AboutBoxTest, TheNoticeNamesThePageEngineOfThisBuildAndEachLineFits) {
+    const wxTextCtrl& notice = findControl<wxTextCtrl>(*AboutBox, "Memo2");
+    const std::string text = notice.GetValue().utf8_string();
+    EXPECT_NE(text.find("WebBrowser control"), std::string::npos) << text;
+    EXPECT_EQ(text.find("GTK"), std::string::npos) << text;
+    // Word wrap is on: a line too long for the memo would take two.
+    EXPECT_EQ(notice.GetNumberOfLines(), 12);
 }
 
 }  // namespace
