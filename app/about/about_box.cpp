@@ -96,8 +96,8 @@ int TAboutBox::ShowModal() {
         const wxRect screen = screenOfMainWindow();
         const wxSize outerSize = GetClientSize() + frameAround(*this);
         const mirunea::ScreenPoint place =
-            mirunea::placeWithin({screen.x, screen.y, screen.width, screen.height}, outerSize.x, outerSize.y,
-                                 mirunea::VerticalShare::Even);
+            mirunea::placeWithinNotAboveOrLeft({screen.x, screen.y, screen.width, screen.height}, outerSize.x,
+                                               outerSize.y, mirunea::VerticalShare::Even);
         Move(place.x, place.y);
         placed_ = true;
     }

@@ -28,4 +28,8 @@ enum class VerticalShare {
 // larger than the area overhangs it on both sides.
 ScreenPoint placeWithin(const ScreenArea& area, int width, int height, VerticalShare share);
 
+// The same, except that a window larger than the area starts at the area's left or top edge instead of
+// overhanging it there, so that its caption and left side stay reachable.
+ScreenPoint placeWithinNotAboveOrLeft(const ScreenArea& area, int width, int height, VerticalShare share);
+
 }  // namespace mirunea

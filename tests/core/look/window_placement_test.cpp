@@ -46,4 +46,25 @@ TEST(WindowPlacement, CentresAcrossTheAreaWithTheShareOfFreeHeightAbove) {
     }
 }
 
+TEST(WindowPlacement, AWindowLargerThanTheAreaCanBeKeptFromOverhangingItsTopAndLeft) {
+    const struct {
+        const char* name;
+        ScreenArea area;
+        int width;
+        int height;
+        ScreenPoint expected;
+    } keptCases[] = {
+        {"a window that fits is centred as before", {0, 0, 1280, 1024}, 402, 330, {439, 347}},
+        {"wider and taller than the primary display", {0, 0, 640, 480}, 700, 500, {0, 0}},
+        {"taller only, on a display left of the primary", {-1024, 0, 1024, 768}, 400, 900, {-712, 0}},
+        {"wider only, on a display above the primary", {0, -768, 1024, 768}, 1100, 300, {0, -534}},
+    };
+    for (const auto& c : keptCases) {
+        const ScreenPoint place =
+            mirunea::placeWithinNotAboveOrLeft(c.area, c.width, c.height, VerticalShare::Even);
+        EXPECT_EQ(place.x, c.expected.x) << c.name;
+        EXPECT_EQ(place.y, c.expected.y) << c.name;
+    }
+}
+
 }  // namespace
