@@ -208,7 +208,9 @@ TEST_F(ScriptEditorLoadTest, ALoadTheBoxCannotTakeLeavesThePreviousTextAndSaysSo
     } catch (const mirunea::EInvalidOperation& error) {
         EXPECT_STREQ(error.what(), mirunea::editorCapacityExceeded().what());
     }
-    EXPECT_EQ(boxText(*control), L"previous\r\ntext");
+    const std::wstring kept = boxText(*control);
+    // Compared whole, as a failure would print megabytes.
+    EXPECT_TRUE(kept == L"previous\r\ntext") << "the box holds " << kept.size() << " units";
 }
 
 }  // namespace
