@@ -7,8 +7,10 @@
 #include <chrono>
 #include <optional>
 
+#include "core/codec/utf8.h"
 #include "core/errors/exceptions.h"
 #include "core/script/append_rule.h"
+#include "core/script/load_progress.h"
 #include "editor/script_editor_native.h"
 
 namespace {
@@ -20,17 +22,12 @@ constexpr std::string_view editorLineBreak = "\n";
 // keeps answering between them.
 constexpr std::size_t loadPieceBytes = 512 * 1024;
 
-std::size_t characterCount(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
-}
-
-bool hasLineLongerThan(std::string_view utf8, std::size_t limit) {
+bool hasLineLongerThan(std::string_view text, std::size_t limit) {
     std::size_t lineCharacters = 0;
-    for (const char byte : utf8) {
+    for (const char byte : text) {
         if (byte == '\n') {
             lineCharacters = 0;
-        } else if ((byte & 0xC0) != 0x80 && ++lineCharacters > limit) {
+        } else if (!mirunea::utf8::isContinuationByte(byte) && ++lineCharacters > limit) {
             return true;
         }
     }
@@ -40,7 +37,7 @@ bool hasLineLongerThan(std::string_view utf8, std::size_t limit) {
 // Where the piece that starts at `start` ends: after whole characters only.
 std::size_t pieceEnd(std::string_view text, std::size_t start) {
     std::size_t end = std::min(text.size(), start + loadPieceBytes);
-    while (end < text.size() && (text[end] & 0xC0) == 0x80) ++end;
+    while (end < text.size() && mirunea::utf8::isContinuationByte(text[end])) ++end;
     return end;
 }
 
@@ -52,7 +49,7 @@ public:
         : parent_(parent), showFrom_(std::chrono::steady_clock::now() + delay) {}
 
     bool GoOn(std::size_t done, std::size_t total) {
-        const int permille = static_cast<int>(done * 1000 / std::max<std::size_t>(total, 1));
+        const int permille = mirunea::loadPermille(done, total);
         if (!dialog_) {
             if (std::chrono::steady_clock::now() < showFrom_) return true;
             dialog_.emplace(wxS("ミルネア"), wxS("スクリプトを読み込んでいます…"), 1000, &parent_,
@@ -67,6 +64,29 @@ private:
     std::optional<wxProgressDialog> dialog_;
 };
 
+// A replacement of the whole text that is cancelled unless it reaches its end, whatever stops it.
+class Replacement {
+public:
+    explicit Replacement(ScriptEditor::Native& native) : native_(native) { native_.BeginReplacement(); }
+    ~Replacement() {
+        if (!finished_) native_.CancelReplacement();
+    }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    void Add(std::string_view piece) {
+        if (!native_.AddToReplacement(piece)) throw mirunea::editorCapacityExceeded();
+    }
+    void Finish() {
+        native_.FinishReplacement();
+        finished_ = true;
+    }
+
+private:
+    ScriptEditor::Native& native_;
+    bool finished_ = false;
+};
+
 }  // namespace
 
 ScriptEditor::ScriptEditor(wxTextCtrl& control, std::chrono::milliseconds progressDelay)
@@ -79,33 +99,29 @@ std::string ScriptEditor::Text() const {
 }
 
 void ScriptEditor::Clear() {
-    native_->BeginReplacement();
-    native_->FinishReplacement();
+    Replacement(*native_).Finish();
 }
 
 void ScriptEditor::AppendLine(std::string_view line) {
     // Only the end of the text decides where the line goes, so the cost does not grow with the script.
     const bool atLineStart = mirunea::endsAtLineStart(native_->Tail(editorLineBreak.size()), editorLineBreak);
-    native_->Append(mirunea::textToAppend(line, atLineStart, editorLineBreak));
+    if (!native_->Append(mirunea::textToAppend(line, atLineStart, editorLineBreak)))
+        throw mirunea::editorCapacityExceeded();
 }
 
 void ScriptEditor::Load(std::string_view text) {
-    const std::size_t characters = characterCount(text);
-    if (characters > capacity || hasLineLongerThan(text, longestLine))
+    if (mirunea::utf8::characterCount(text) > capacity || hasLineLongerThan(text, longestLine))
         throw mirunea::editorCapacityExceeded();
     // Loading what the editor already holds leaves caret, selection and scroll position alone.
-    if (characters == native_->CharacterCount() && text == native_->Text()) return;
+    if (native_->Holds(text)) return;
 
     LoadProgress progress(*wxGetTopLevelParent(&window_), progressDelay_);
-    native_->BeginReplacement();
+    Replacement replacement(*native_);
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = pieceEnd(text, start);
-        native_->AddToReplacement(text.substr(start, end - start));
+        replacement.Add(text.substr(start, end - start));
         start = end;
-        if (!progress.GoOn(start, text.size())) {
-            native_->CancelReplacement();
-            throw mirunea::EAbort();
-        }
+        if (!progress.GoOn(start, text.size())) throw mirunea::EAbort();
     }
-    native_->FinishReplacement();
+    replacement.Finish();
 }

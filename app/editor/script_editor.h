@@ -10,9 +10,10 @@ class wxTextCtrl;
 class wxWindow;
 
 // The script editor: the only code that touches the editor control. Text crosses this boundary as UTF-8
-// with one "\n" per line break. The user's typing can be undone (Ctrl+Z) and redone (Ctrl+Y,
-// Ctrl+Shift+Z); the program's own changes (appended lines, loaded files) cannot, and end that history,
-// since the user's earlier edits no longer apply to the text as it then stands.
+// with one "\n" per line break. The user's edits can be undone (Ctrl+Z) and redone (Ctrl+Y,
+// Ctrl+Shift+Z), a run of typing or deleting as one step. The program's own changes cannot: an appended
+// line stays, while the edits before it can still be undone; a load ends the history, since the user's
+// earlier edits no longer apply to the text as it then stands.
 class ScriptEditor {
 public:
     // The most characters the editor takes in one load, counted as decoded. Measured with the load
@@ -35,17 +36,20 @@ public:
     ScriptEditor(const ScriptEditor&) = delete;
     ScriptEditor& operator=(const ScriptEditor&) = delete;
 
+    // Throws Exception, naming the place, when the editor holds something that is no character.
     std::string Text() const;
 
     void Clear();
 
     // Appends a script line by the append rule: at the very end, after a line break if the text lacks
-    // one. The caret goes after it.
+    // one. The caret goes after it. Throws EInvalidOperation, with the text as before, when the control
+    // cannot take it.
     void AppendLine(std::string_view line);
 
     // Replaces the whole text with a loaded script, unless it is already the editor's text. A long load
     // shows its progress and can be cancelled, which throws EAbort and leaves the previous text as it
-    // was; more than `capacity` characters, or a line longer than `longestLine`, throws EInvalidOperation.
+    // was; more than `capacity` characters, a line longer than `longestLine`, or a text the control
+    // cannot take, throws EInvalidOperation and leaves the previous text too.
     void Load(std::string_view text);
 
     class Native;

@@ -5,23 +5,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/codec/cp932_codec.h"
+#include "core/codec/utf8.h"
+#include "core/script/edit_history.h"
 #include "core/script/line_breaks.h"
 #include "editor/script_editor_native.h"
 #include "look/gtk_widgets.h"
 
 namespace {
 
-struct Edit {
-    enum class Kind { Insert, Delete } kind;
-    int offset;
-    std::string text;  // UTF-8
-    int length() const {
-        return static_cast<int>(g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size())));
-    }
-};
+using Edit = mirunea::TextEdit<char32_t>;
+
+std::u32string codePointsOf(const char* text, gssize length) {
+    glong count = 0;
+    gunichar* codePoints = g_utf8_to_ucs4_fast(text, length, &count);
+    std::u32string result(codePoints, codePoints + count);
+    g_free(codePoints);
+    return result;
+}
+
+std::string utf8Of(const std::u32string& codePoints) {
+    gchar* text = g_ucs4_to_utf8(reinterpret_cast<const gunichar*>(codePoints.data()),
+                                 static_cast<glong>(codePoints.size()), nullptr, nullptr, nullptr);
+    std::string result(text == nullptr ? "" : text);
+    g_free(text);
+    return result;
+}
 
 std::optional<unsigned char> strayByte(gunichar character) {
     const auto first = static_cast<gunichar>(mirunea::firstEscapeCodePoint);
@@ -49,55 +59,62 @@ struct ScriptEditor::Native::State {
     GtkTextBuffer* buffer;
     GtkTextTag* strayByteTag;
 
-    std::vector<Edit> undone, done;
+    mirunea::EditHistory<char32_t> history;
     bool recording = true;
+    // The changes of the user action under way, as one edit, and what kind of action it is.
+    std::optional<Edit> pending;
+    bool inUserAction = false;
+    mirunea::EditKind pendingKind = mirunea::EditKind::Typing;
 
     // The replacement under way: how many characters of new text stand in front of the old.
     int replacementLength = 0;
     int caretBefore = 0, selectionBoundBefore = 0;
     double horizontalScrollBefore = 0, verticalScrollBefore = 0;
 
-    void Record(Edit edit) {
-        undone.clear();
-        // Typing runs together into one step, up to the end of a line.
-        if (!done.empty() && edit.kind == Edit::Kind::Insert && done.back().kind == Edit::Kind::Insert &&
-            edit.offset == done.back().offset + done.back().length() && done.back().text.back() != '\n') {
-            done.back().text += edit.text;
-            return;
+    // A user action such as typing over a selection deletes and then inserts; both are one edit.
+    void Add(Edit change) {
+        if (pending && !Joins(*pending, change)) Flush(mirunea::EditKind::Other);
+        if (!pending) {
+            pending = std::move(change);
+        } else if (!change.inserted.empty()) {
+            pending->inserted += change.inserted;
+        } else if (change.at == pending->at) {
+            pending->removed += change.removed;
+        } else {
+            pending->removed.insert(0, change.removed);
+            pending->at = change.at;
         }
-        done.push_back(std::move(edit));
+        if (!inUserAction) Flush(mirunea::EditKind::Other);
     }
 
-    // Applies an edit, or its reverse, without recording it.
-    void Apply(const Edit& edit, bool reverse) {
+    static bool Joins(const Edit& edit, const Edit& change) {
+        if (!change.inserted.empty()) return change.at == edit.at + edit.inserted.size();
+        return edit.inserted.empty() &&
+               (change.at == edit.at || change.at + change.removed.size() == edit.at);
+    }
+
+    void Flush(mirunea::EditKind kind) {
+        if (pending) history.Record(kind, std::move(*pending));
+        pending.reset();
+    }
+
+    // Makes an undo or redo step without recording it.
+    void Apply(const std::optional<Edit>& edit) {
+        if (!edit) return;
         recording = false;
         GtkTextIter start, end;
-        gtk_text_buffer_get_iter_at_offset(buffer, &start, edit.offset);
-        if ((edit.kind == Edit::Kind::Insert) != reverse) {
-            gtk_text_buffer_insert(buffer, &start, edit.text.c_str(), static_cast<gint>(edit.text.size()));
-            gtk_text_buffer_get_iter_at_offset(buffer, &end, edit.offset + edit.length());
-            gtk_text_buffer_place_cursor(buffer, &end);
-        } else {
-            gtk_text_buffer_get_iter_at_offset(buffer, &end, edit.offset + edit.length());
-            gtk_text_buffer_delete(buffer, &start, &end);
-            gtk_text_buffer_place_cursor(buffer, &start);
-        }
+        gtk_text_buffer_get_iter_at_offset(buffer, &start, static_cast<gint>(edit->at));
+        gtk_text_buffer_get_iter_at_offset(buffer, &end, static_cast<gint>(edit->at + edit->removed.size()));
+        gtk_text_buffer_delete(buffer, &start, &end);
+        const std::string inserted = utf8Of(edit->inserted);
+        gtk_text_buffer_insert(buffer, &start, inserted.c_str(), static_cast<gint>(inserted.size()));
+        gtk_text_buffer_place_cursor(buffer, &start);
         recording = true;
         gtk_text_view_scroll_mark_onscreen(view, gtk_text_buffer_get_insert(buffer));
     }
 
-    void Step(std::vector<Edit>& from, std::vector<Edit>& to, bool reverse) {
-        if (from.empty()) return;
-        Edit edit = std::move(from.back());
-        from.pop_back();
-        Apply(edit, reverse);
-        to.push_back(std::move(edit));
-    }
-
     template <typename Change>
     void ChangeWithoutHistory(Change change) {
-        done.clear();
-        undone.clear();
         recording = false;
         change();
         recording = true;
@@ -141,7 +158,7 @@ void onInsert(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, 
         return;
     }
     if (state->recording)
-        state->Record({Edit::Kind::Insert, gtk_text_iter_get_offset(at), std::string(inserted)});
+        state->Add({static_cast<std::size_t>(gtk_text_iter_get_offset(at)), {}, codePointsOf(text, length)});
 }
 
 void afterInsert(GtkTextBuffer*, GtkTextIter* end, gchar* text, gint length, gpointer state) {
@@ -152,8 +169,48 @@ void onDelete(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end, gpoin
     auto* state = static_cast<State*>(statePointer);
     if (!state->recording) return;
     gchar* text = gtk_text_buffer_get_slice(buffer, start, end, TRUE);
-    state->Record({Edit::Kind::Delete, gtk_text_iter_get_offset(start), text});
+    state->Add({static_cast<std::size_t>(gtk_text_iter_get_offset(start)), codePointsOf(text, -1), {}});
     g_free(text);
+}
+
+void onBeginUserAction(GtkTextBuffer*, gpointer state) {
+    static_cast<State*>(state)->inUserAction = true;
+}
+
+void onEndUserAction(GtkTextBuffer*, gpointer statePointer) {
+    auto* state = static_cast<State*>(statePointer);
+    state->inUserAction = false;
+    state->Flush(state->pendingKind);
+    state->pendingKind = mirunea::EditKind::Typing;
+}
+
+// What the key bindings are about to do decides how the user action is recorded; deleting a selection
+// is a step of its own, whichever key did it.
+void onBackspace(GtkTextView*, gpointer statePointer) {
+    auto* state = static_cast<State*>(statePointer);
+    state->pendingKind = gtk_text_buffer_get_has_selection(state->buffer)
+                             ? mirunea::EditKind::Other
+                             : mirunea::EditKind::DeletingBackward;
+}
+
+void onDeleteFromCursor(GtkTextView*, GtkDeleteType, gint count, gpointer statePointer) {
+    auto* state = static_cast<State*>(statePointer);
+    state->pendingKind = gtk_text_buffer_get_has_selection(state->buffer) ? mirunea::EditKind::Other
+                         : count < 0 ? mirunea::EditKind::DeletingBackward
+                                     : mirunea::EditKind::DeletingForward;
+}
+
+void onClipboardEdit(GtkTextView*, gpointer state) {
+    static_cast<State*>(state)->pendingKind = mirunea::EditKind::Other;
+}
+
+void onCaretMoved(GtkTextView*, GtkMovementStep, gint, gboolean, gpointer state) {
+    static_cast<State*>(state)->history.EndRun();
+}
+
+gboolean onButtonPress(GtkWidget*, GdkEventButton*, gpointer state) {
+    static_cast<State*>(state)->history.EndRun();
+    return FALSE;
 }
 
 gboolean onKey(GtkWidget*, GdkEventKey* key, gpointer statePointer) {
@@ -161,10 +218,10 @@ gboolean onKey(GtkWidget*, GdkEventKey* key, gpointer statePointer) {
     const auto modifiers = key->state & gtk_accelerator_get_default_mod_mask();
     const guint letter = gdk_keyval_to_lower(key->keyval);
     if (modifiers == GDK_CONTROL_MASK && letter == GDK_KEY_z) {
-        state->Step(state->done, state->undone, true);
+        state->Apply(state->history.Undo());
     } else if ((modifiers == GDK_CONTROL_MASK && letter == GDK_KEY_y) ||
                (modifiers == (GDK_CONTROL_MASK | GDK_SHIFT_MASK) && letter == GDK_KEY_z)) {
-        state->Step(state->undone, state->done, false);
+        state->Apply(state->history.Redo());
     } else {
         return FALSE;
     }
@@ -221,6 +278,14 @@ ScriptEditor::Native::Native(wxTextCtrl& control) : state_(std::make_unique<Stat
     g_signal_connect(state.buffer, "insert-text", G_CALLBACK(onInsert), &state);
     g_signal_connect_after(state.buffer, "insert-text", G_CALLBACK(afterInsert), &state);
     g_signal_connect(state.buffer, "delete-range", G_CALLBACK(onDelete), &state);
+    g_signal_connect(state.buffer, "begin-user-action", G_CALLBACK(onBeginUserAction), &state);
+    g_signal_connect(state.buffer, "end-user-action", G_CALLBACK(onEndUserAction), &state);
+    g_signal_connect(state.view, "backspace", G_CALLBACK(onBackspace), &state);
+    g_signal_connect(state.view, "delete-from-cursor", G_CALLBACK(onDeleteFromCursor), &state);
+    g_signal_connect(state.view, "paste-clipboard", G_CALLBACK(onClipboardEdit), &state);
+    g_signal_connect(state.view, "cut-clipboard", G_CALLBACK(onClipboardEdit), &state);
+    g_signal_connect(state.view, "move-cursor", G_CALLBACK(onCaretMoved), &state);
+    g_signal_connect(state.view, "button-press-event", G_CALLBACK(onButtonPress), &state);
     g_signal_connect(state.view, "key-press-event", G_CALLBACK(onKey), &state);
     gtk_widget_set_has_tooltip(GTK_WIDGET(state.view), TRUE);
     g_signal_connect(state.view, "query-tooltip", G_CALLBACK(onQueryTooltip), &state);
@@ -238,8 +303,10 @@ std::string ScriptEditor::Native::Text() const {
     return sliceOf(state_->buffer, start, end);
 }
 
-std::size_t ScriptEditor::Native::CharacterCount() const {
-    return static_cast<std::size_t>(gtk_text_buffer_get_char_count(state_->buffer));
+bool ScriptEditor::Native::Holds(std::string_view text) const {
+    return static_cast<std::size_t>(gtk_text_buffer_get_char_count(state_->buffer)) ==
+               mirunea::utf8::characterCount(text) &&
+           Text() == text;
 }
 
 std::string ScriptEditor::Native::Tail(std::size_t count) const {
@@ -250,7 +317,7 @@ std::string ScriptEditor::Native::Tail(std::size_t count) const {
     return sliceOf(state_->buffer, start, end);
 }
 
-void ScriptEditor::Native::Append(std::string_view text) {
+bool ScriptEditor::Native::Append(std::string_view text) {
     State& state = *state_;
     state.ChangeWithoutHistory([&] {
         GtkTextIter end;
@@ -258,7 +325,9 @@ void ScriptEditor::Native::Append(std::string_view text) {
         gtk_text_buffer_insert(state.buffer, &end, text.data(), static_cast<gint>(text.size()));
         gtk_text_buffer_place_cursor(state.buffer, &end);
     });
+    state.history.AppendedAtEnd();
     gtk_text_view_scroll_mark_onscreen(state.view, gtk_text_buffer_get_insert(state.buffer));
+    return true;
 }
 
 void ScriptEditor::Native::BeginReplacement() {
@@ -276,12 +345,13 @@ void ScriptEditor::Native::BeginReplacement() {
     state.control.Freeze();
 }
 
-void ScriptEditor::Native::AddToReplacement(std::string_view piece) {
+bool ScriptEditor::Native::AddToReplacement(std::string_view piece) {
     State& state = *state_;
     GtkTextIter at;
     gtk_text_buffer_get_iter_at_offset(state.buffer, &at, state.replacementLength);
     gtk_text_buffer_insert(state.buffer, &at, piece.data(), static_cast<gint>(piece.size()));
     state.replacementLength = gtk_text_iter_get_offset(&at);
+    return true;
 }
 
 void ScriptEditor::Native::FinishReplacement() {
@@ -292,15 +362,14 @@ void ScriptEditor::Native::FinishReplacement() {
     gtk_text_buffer_delete(state.buffer, &start, &end);
     gtk_text_buffer_get_start_iter(state.buffer, &start);
     gtk_text_buffer_place_cursor(state.buffer, &start);
-    state.done.clear();
-    state.undone.clear();
+    state.history.Forget();
     state.recording = true;
     state.control.Thaw();
     gtk_adjustment_set_value(horizontalAdjustment(state.view), 0);
     gtk_adjustment_set_value(verticalAdjustment(state.view), 0);
 }
 
-void ScriptEditor::Native::CancelReplacement() {
+void ScriptEditor::Native::CancelReplacement() noexcept {
     State& state = *state_;
     GtkTextIter start, end;
     gtk_text_buffer_get_start_iter(state.buffer, &start);

@@ -1,185 +1,375 @@
 #include <wx/msw/wrapwin.h>
+// After the toolkit's way in to the system headers, which puts them in the order they need.
+#include <commctrl.h>
+#include <imm.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "core/codec/utf16.h"
+#include "core/codec/utf8.h"
+#include "core/script/edit_box_text.h"
+#include "core/script/edit_history.h"
+#include "core/script/line_breaks.h"
 #include "editor/script_editor_native.h"
 
 // The editor is the system's multi-line edit box. It holds UTF-16 text with CR LF line breaks; a stray
 // byte of a loaded file is a private-use character there (two UTF-16 units), so it survives as it does
-// in the editor text. Its undo is the system's own single step, emptied after each change of the program's.
+// in the editor text. The box's own undo, a single step that toggles, is never used: every change the
+// user makes goes through the editor, which makes it and records it in the shared edit history.
 struct ScriptEditor::Native::State {
     explicit State(wxTextCtrl& editorControl)
         : control(editorControl), edit(static_cast<HWND>(editorControl.GetHWND())) {}
 
     wxTextCtrl& control;
     HWND edit;
-    // The replacement under way: how many UTF-16 units of new text stand in front of the old.
-    std::size_t replacementLength = 0;
+    mirunea::EditHistory<char16_t> history;
+    // Set while the editor itself sends the box a message, which then goes to the box unexamined.
+    bool ownChange = false;
+    // The first half of a character typed as a surrogate pair, until its second half comes.
+    std::optional<char16_t> typedHighSurrogate;
+
+    // The replacement under way: the old text's length, behind the new text growing in front of it.
+    std::size_t lengthBefore = 0;
     DWORD selectionStartBefore = 0, selectionEndBefore = 0;
     LRESULT firstVisibleLineBefore = 0;
     int horizontalScrollBefore = 0;
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        const bool wasOwn = ownChange;
+        ownChange = true;
+        const LRESULT result = SendMessageW(edit, message, wParam, lParam);
+        ownChange = wasOwn;
+        return result;
+    }
+
+    std::size_t Length() const { return static_cast<std::size_t>(GetWindowTextLengthW(edit)); }
+
+    // The box's text from `from` to `to`, read where the box keeps it.
+    std::u16string Range(std::size_t from, std::size_t to) {
+        const auto memory = reinterpret_cast<HLOCAL>(Send(EM_GETHANDLE));
+        const auto* text = memory == nullptr ? nullptr : static_cast<const char16_t*>(LocalLock(memory));
+        if (text == nullptr) {
+            std::u16string whole(Length() + 1, u'\0');
+            whole.resize(static_cast<std::size_t>(GetWindowTextW(
+                edit, reinterpret_cast<wchar_t*>(whole.data()), static_cast<int>(whole.size()))));
+            return whole.substr(std::min(from, whole.size()), to - from);
+        }
+        std::u16string range(text + from, text + to);
+        LocalUnlock(memory);
+        return range;
+    }
+
+    std::pair<std::size_t, std::size_t> Selection() {
+        DWORD start = 0, end = 0;
+        Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+
+    void Select(std::size_t from, std::size_t to) {
+        Send(EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
+    }
+
+    // Puts `text` in place of what stands from `from` to `to`; false when the box could not take all of it.
+    bool Replace(std::size_t from, std::size_t to, const std::u16string& text) {
+        const std::size_t lengthBeforeReplace = Length();
+        Select(from, to);
+        Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+        Send(EM_SETMODIFY, FALSE);
+        return Length() == lengthBeforeReplace - (to - from) + text.size();
+    }
+
+    // A change the user makes: made, recorded, and shown.
+    void Edit(mirunea::EditKind kind, std::size_t from, std::size_t to, const std::u16string& text) {
+        std::u16string removed = Range(from, to);
+        if (!Replace(from, to, text)) {
+            // Out of room: the box took part of it, which no step can describe.
+            history.Forget();
+            MessageBeep(MB_ICONWARNING);
+            return;
+        }
+        history.Record(kind, {from, std::move(removed), text});
+        Send(EM_SCROLLCARET);
+    }
+
+    void EditSelection(mirunea::EditKind kind, const std::u16string& text) {
+        const auto [from, to] = Selection();
+        Edit(kind, from, to, text);
+    }
+
+    void Type(char16_t unit) {
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (typedHighSurrogate) TypeCharacter(u"\uFFFD");
+            typedHighSurrogate = unit;
+            return;
+        }
+        std::u16string character(1, unit);
+        if (unit >= 0xDC00 && unit <= 0xDFFF)
+            character = typedHighSurrogate ? std::u16string{*typedHighSurrogate, unit} : u"\uFFFD";
+        else if (typedHighSurrogate)
+            TypeCharacter(u"\uFFFD");
+        typedHighSurrogate.reset();
+        TypeCharacter(character);
+    }
+
+    void TypeCharacter(const std::u16string& character) {
+        const auto [from, to] = Selection();
+        Edit(mirunea::EditKind::Typing, from, to, character);
+    }
+
+    // The character before the caret (a line break or a surrogate pair counts as one) or the selection.
+    void Backspace() {
+        const auto [from, to] = Selection();
+        if (from != to) return Edit(mirunea::EditKind::Other, from, to, u"");
+        if (from == 0) return;
+        const std::size_t start = from - (from >= 2 && IsOneCharacter(Range(from - 2, from)) ? 2 : 1);
+        Edit(mirunea::EditKind::DeletingBackward, start, from, u"");
+    }
+
+    void Delete() {
+        const auto [from, to] = Selection();
+        if (from != to) return Edit(mirunea::EditKind::Other, from, to, u"");
+        const std::size_t length = Length();
+        if (from == length) return;
+        const std::size_t end = from + (length - from >= 2 && IsOneCharacter(Range(from, from + 2)) ? 2 : 1);
+        Edit(mirunea::EditKind::DeletingForward, from, end, u"");
+    }
+
+    static bool IsOneCharacter(const std::u16string& twoUnits) {
+        return twoUnits == u"\r\n" || (twoUnits[0] >= 0xD800 && twoUnits[0] <= 0xDBFF &&
+                                       !mirunea::utf16::findUnpairedSurrogate(twoUnits));
+    }
+
+    void Paste() {
+        if (!OpenClipboard(edit)) return;
+        std::u16string pasted;
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) {
+                pasted = text;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        if (!pasted.empty()) EditSelection(mirunea::EditKind::Other, mirunea::pastedEditBoxText(pasted));
+    }
+
+    void Cut() {
+        const auto [from, to] = Selection();
+        if (from == to) return;
+        Send(WM_COPY);
+        Edit(mirunea::EditKind::Other, from, to, u"");
+    }
+
+    // Text that an input method has made of the keys typed, as one piece of typing.
+    bool TakeInputMethodResult(LPARAM parts) {
+        if (!(parts & GCS_RESULTSTR)) return false;
+        const HIMC context = ImmGetContext(edit);
+        const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+        std::u16string result(static_cast<std::size_t>(std::max<LONG>(bytes, 0)) / sizeof(char16_t), u'\0');
+        if (bytes > 0)
+            ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
+        ImmReleaseContext(edit, context);
+        if (!result.empty()) EditSelection(mirunea::EditKind::Typing, mirunea::pastedEditBoxText(result));
+        return true;
+    }
+
+    void Apply(const std::optional<mirunea::TextEdit<char16_t>>& step) {
+        if (!step) return;
+        if (!Replace(step->at, step->at + step->removed.size(), step->inserted)) history.Forget();
+        Send(EM_SCROLLCARET);
+    }
+
+    // A message that changed the text without the editor seeing what changed leaves a history that no
+    // longer fits the text.
+    void ForgetHistoryIfChangedUnseen() {
+        if (Send(EM_GETMODIFY) == 0) return;
+        Send(EM_SETMODIFY, FALSE);
+        history.Forget();
+    }
 };
 
 namespace {
 
-// Editor text (UTF-8, "\n" per line break) as the control holds it.
-std::wstring toControlText(std::string_view utf8) {
-    const std::wstring wide = wxString::FromUTF8(utf8.data(), utf8.size()).ToStdWstring();
-    std::wstring text;
-    text.reserve(wide.size() + static_cast<std::size_t>(std::count(wide.begin(), wide.end(), L'\n')));
-    for (const wchar_t unit : wide) {
-        if (unit == L'\n') text += L'\r';
-        text += unit;
-    }
-    return text;
+using State = ScriptEditor::Native::State;
+
+bool isControlDown() {
+    return GetKeyState(VK_CONTROL) < 0;
+}
+bool isShiftDown() {
+    return GetKeyState(VK_SHIFT) < 0;
 }
 
-// The control's text as editor text: CR LF, and a lone CR or LF that a paste brought, become "\n".
-std::string fromControlText(std::wstring_view wide) {
-    std::wstring text;
-    text.reserve(wide.size());
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        if (wide[i] == L'\r') {
-            text += L'\n';
-            if (i + 1 < wide.size() && wide[i + 1] == L'\n') ++i;
-        } else {
-            text += wide[i];
+// What the editor makes of a character message; false for one the box handles itself.
+bool takeCharacter(State& state, wchar_t character) {
+    constexpr wchar_t controlY = 0x19, controlZ = 0x1A;
+    switch (character) {
+        case controlZ:
+            state.Apply(isShiftDown() ? state.history.Redo() : state.history.Undo());
+            return true;
+        case controlY:
+            state.Apply(state.history.Redo());
+            return true;
+        case L'\b':
+            state.Backspace();
+            return true;
+        case L'\r':
+        case L'\n':
+            state.TypeCharacter(u"\r\n");
+            return true;
+        default:
+            if (character < 0x20 || character == 0x7F) return false;
+            state.Type(static_cast<char16_t>(character));
+            return true;
+    }
+}
+
+bool movesCaret(WPARAM key) {
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN || key == VK_HOME ||
+           key == VK_END || key == VK_PRIOR || key == VK_NEXT;
+}
+
+LRESULT CALLBACK editBoxProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR statePointer) {
+    auto& state = *reinterpret_cast<State*>(statePointer);
+    if (state.ownChange) return DefSubclassProc(edit, message, wParam, lParam);
+    switch (message) {
+        case WM_CHAR:
+            if (takeCharacter(state, static_cast<wchar_t>(wParam))) return 0;
+            break;
+        case WM_KEYDOWN:
+            if (wParam == VK_DELETE && !isControlDown()) {
+                if (isShiftDown())
+                    state.Cut();
+                else
+                    state.Delete();
+                return 0;
+            }
+            if (movesCaret(wParam)) state.history.EndRun();
+            break;
+        case WM_LBUTTONDOWN:
+            state.history.EndRun();
+            break;
+        case WM_IME_COMPOSITION:
+            if (state.TakeInputMethodResult(lParam)) {
+                // The box still hears of the composition, without its result, which is already in.
+                lParam &= ~(GCS_RESULTSTR | GCS_RESULTREADSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE);
+                if (lParam == 0) return 0;
+            }
+            break;
+        case WM_PASTE:
+            state.Paste();
+            return 0;
+        case WM_CUT:
+            state.Cut();
+            return 0;
+        case WM_CLEAR:
+            state.EditSelection(mirunea::EditKind::Other, u"");
+            return 0;
+        case WM_UNDO:
+        case EM_UNDO:
+            state.Apply(state.history.Undo());
+            return TRUE;
+        case EM_CANUNDO:
+            return state.history.CanUndo();
+        case EM_REPLACESEL:
+            state.EditSelection(mirunea::EditKind::Other,
+                                mirunea::pastedEditBoxText(reinterpret_cast<const char16_t*>(lParam)));
+            return 0;
+        case WM_SETTEXT: {
+            const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+            state.history.Forget();
+            return result;
         }
+        default:
+            break;
     }
-    return wxString(text).utf8_string();
+    const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+    state.ForgetHistoryIfChangedUnseen();
+    return result;
 }
 
-std::size_t codePoints(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
-}
-
-// The last `count` code points of UTF-8 text.
-std::string lastCodePoints(std::string_view utf8, std::size_t count) {
-    std::size_t start = utf8.size();
-    for (std::size_t found = 0; start > 0 && found < count;) {
-        --start;
-        if ((utf8[start] & 0xC0) != 0x80) ++found;
-    }
-    return std::string(utf8.substr(start));
-}
-
-std::wstring wholeText(HWND edit) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// One line of the control without its line break; nothing when it is too long to be asked for alone.
-std::optional<std::wstring> lineText(HWND edit, LRESULT line) {
-    const LRESULT start = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
-    const auto length =
-        static_cast<std::size_t>(SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
-    // The line is asked for with its size in the first 16 bits of the buffer.
-    if (length >= 0xFFFF) return std::nullopt;
-    std::wstring text(std::max<std::size_t>(length, 1), L'\0');
-    text[0] = static_cast<wchar_t>(length);
-    const LRESULT copied =
-        SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
-
-void replaceSelection(HWND edit, const std::wstring& text) {
-    // Not undoable: the program's changes are no step of the user's.
-    SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void select(HWND edit, std::size_t start, std::size_t end) {
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
-}
-
-std::size_t controlLength(HWND edit) {
-    return static_cast<std::size_t>(GetWindowTextLengthW(edit));
-}
+constexpr UINT_PTR editBoxSubclassId = 1;
 
 }  // namespace
 
 ScriptEditor::Native::Native(wxTextCtrl& control) : state_(std::make_unique<State>(control)) {
     // The editor's own limit is the portable editor's capacity, not the control's default.
-    SendMessageW(state_->edit, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    state_->Send(EM_SETLIMITTEXT, 0x7FFFFFFE);
+    SetWindowSubclass(state_->edit, editBoxProcedure, editBoxSubclassId,
+                      reinterpret_cast<DWORD_PTR>(state_.get()));
 }
 
-ScriptEditor::Native::~Native() = default;
+ScriptEditor::Native::~Native() {
+    // The control may outlive the editor while its window is taken down.
+    RemoveWindowSubclass(state_->edit, editBoxProcedure, editBoxSubclassId);
+}
 
 std::string ScriptEditor::Native::Text() const {
-    return fromControlText(wholeText(state_->edit));
+    return mirunea::editorTextOf(state_->Range(0, state_->Length()));
 }
 
-std::size_t ScriptEditor::Native::CharacterCount() const {
-    return codePoints(Text());
+bool ScriptEditor::Native::Holds(std::string_view text) const {
+    const std::u16string wanted = mirunea::editBoxText(text);
+    return wanted.size() == state_->Length() && wanted == state_->Range(0, wanted.size());
 }
 
 std::string ScriptEditor::Native::Tail(std::size_t count) const {
-    // Read from the last line backwards, so that the cost does not grow with the text.
-    const HWND edit = state_->edit;
-    std::string tail;
-    for (LRESULT line = SendMessageW(edit, EM_GETLINECOUNT, 0, 0) - 1; line >= 0; --line) {
-        const std::optional<std::wstring> text = lineText(edit, line);
-        if (!text) return lastCodePoints(Text(), count);
-        tail = wxString(*text).utf8_string() + tail;
-        if (codePoints(tail) >= count || line == 0) break;
-        tail = "\n" + tail;
-        if (codePoints(tail) >= count) break;
-    }
-    return lastCodePoints(tail, count);
+    // Each character takes at most two units, and one more may be the second half of a cut CR LF.
+    const std::size_t length = state_->Length();
+    const std::size_t units = std::min(length, 2 * count + 1);
+    const std::string tail =
+        mirunea::withEditorLineBreaks(mirunea::utf16::toUtf8(state_->Range(length - units, length)));
+    return std::string(mirunea::utf8::lastCharacters(tail, count));
 }
 
-void ScriptEditor::Native::Append(std::string_view text) {
-    const HWND edit = state_->edit;
-    const std::size_t end = controlLength(edit);
-    select(edit, end, end);
-    replaceSelection(edit, toControlText(text));
-    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
-    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+bool ScriptEditor::Native::Append(std::string_view text) {
+    State& state = *state_;
+    const std::size_t end = state.Length();
+    if (!state.Replace(end, end, mirunea::editBoxText(text))) {
+        state.Replace(end, state.Length(), u"");
+        return false;
+    }
+    state.history.AppendedAtEnd();
+    state.Send(EM_SCROLLCARET);
+    return true;
 }
 
 void ScriptEditor::Native::BeginReplacement() {
     State& state = *state_;
-    SendMessageW(state.edit, EM_GETSEL, reinterpret_cast<WPARAM>(&state.selectionStartBefore),
-                 reinterpret_cast<LPARAM>(&state.selectionEndBefore));
-    state.firstVisibleLineBefore = SendMessageW(state.edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    state.Send(EM_GETSEL, reinterpret_cast<WPARAM>(&state.selectionStartBefore),
+               reinterpret_cast<LPARAM>(&state.selectionEndBefore));
+    state.firstVisibleLineBefore = state.Send(EM_GETFIRSTVISIBLELINE);
     state.horizontalScrollBefore = GetScrollPos(state.edit, SB_HORZ);
-    state.replacementLength = 0;
+    state.lengthBefore = state.Length();
     // A frozen control does not draw while the text grows.
     state.control.Freeze();
 }
 
-void ScriptEditor::Native::AddToReplacement(std::string_view piece) {
+bool ScriptEditor::Native::AddToReplacement(std::string_view piece) {
     State& state = *state_;
-    const std::wstring text = toControlText(piece);
-    select(state.edit, state.replacementLength, state.replacementLength);
-    replaceSelection(state.edit, text);
-    state.replacementLength += text.size();
+    const std::size_t end = state.Length() - state.lengthBefore;
+    return state.Replace(end, end, mirunea::editBoxText(piece));
 }
 
 void ScriptEditor::Native::FinishReplacement() {
     State& state = *state_;
-    select(state.edit, state.replacementLength, controlLength(state.edit));
-    replaceSelection(state.edit, std::wstring());
-    select(state.edit, 0, 0);
-    SendMessageW(state.edit, EM_EMPTYUNDOBUFFER, 0, 0);
+    const std::size_t length = state.Length();
+    state.Replace(length - state.lengthBefore, length, u"");
+    state.Select(0, 0);
+    state.history.Forget();
     state.control.Thaw();
-    SendMessageW(state.edit, EM_SCROLLCARET, 0, 0);
+    state.Send(EM_SCROLLCARET);
 }
 
-void ScriptEditor::Native::CancelReplacement() {
+void ScriptEditor::Native::CancelReplacement() noexcept {
     State& state = *state_;
-    select(state.edit, 0, state.replacementLength);
-    replaceSelection(state.edit, std::wstring());
-    select(state.edit, state.selectionStartBefore, state.selectionEndBefore);
-    const LRESULT firstVisibleLine = SendMessageW(state.edit, EM_GETFIRSTVISIBLELINE, 0, 0);
-    SendMessageW(state.edit, EM_LINESCROLL, 0, state.firstVisibleLineBefore - firstVisibleLine);
-    SendMessageW(state.edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, state.horizontalScrollBefore), 0);
+    state.Replace(0, state.Length() - state.lengthBefore, u"");
+    state.Select(state.selectionStartBefore, state.selectionEndBefore);
+    const LRESULT firstVisibleLine = state.Send(EM_GETFIRSTVISIBLELINE);
+    state.Send(EM_LINESCROLL, 0, state.firstVisibleLineBefore - firstVisibleLine);
+    state.Send(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, state.horizontalScrollBefore));
     state.control.Thaw();
 }

@@ -1,5 +1,7 @@
 #include "core/codec/utf8.h"
 
+#include <algorithm>
+
 namespace mirunea::utf8 {
 
 void append(std::string& out, char32_t codePoint) {
@@ -18,6 +20,20 @@ void append(std::string& out, char32_t codePoint) {
         out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(text, [](char byte) { return !isContinuationByte(byte); }));
+}
+
+std::string_view lastCharacters(std::string_view text, std::size_t count) {
+    std::size_t start = text.size();
+    for (std::size_t found = 0; start > 0 && found < count;) {
+        --start;
+        if (!isContinuationByte(text[start])) ++found;
+    }
+    return text.substr(start);
 }
 
 }  // namespace mirunea::utf8

@@ -50,4 +50,14 @@ inline Character read(std::string_view text, std::size_t at) {
 
 void append(std::string& out, char32_t codePoint);
 
+// A byte inside a character, never the start of one.
+inline bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+std::size_t characterCount(std::string_view text);
+
+// The last `count` characters of the text, or all of it when it has fewer.
+std::string_view lastCharacters(std::string_view text, std::size_t count);
+
 }  // namespace mirunea::utf8

@@ -25,7 +25,7 @@ std::string hexByte(unsigned char byte) {
 }
 
 std::size_t characterStart(std::string_view text, std::size_t offset) {
-    while (offset > 0 && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) --offset;
+    while (offset > 0 && utf8::isContinuationByte(text[offset])) --offset;
     return offset;
 }
 
@@ -103,22 +103,18 @@ std::size_t fileBytesOf(std::string_view loadedText) {
     return bytes;
 }
 
-bool isContinuationByte(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // Edited text keeps the loaded bytes of its unchanged beginning and end, so a character the file wrote
 // in two forms keeps both wherever the user did not edit; only the changed middle is encoded.
 std::string encodeEdited(std::string_view text, const LoadedScript& loaded) {
     const std::string_view old = loaded.text;
     std::size_t prefix = static_cast<std::size_t>(std::ranges::mismatch(old, text).in1 - old.begin());
-    while (prefix > 0 && prefix < old.size() && isContinuationByte(old[prefix])) --prefix;
+    while (prefix > 0 && prefix < old.size() && utf8::isContinuationByte(old[prefix])) --prefix;
 
     const std::size_t mostSuffix = std::min(old.size(), text.size()) - prefix;
     const auto sameEnd =
         std::mismatch(old.rbegin(), old.rbegin() + std::ptrdiff_t(mostSuffix), text.rbegin());
     std::size_t suffixStart = old.size() - static_cast<std::size_t>(sameEnd.first - old.rbegin());
-    while (suffixStart < old.size() && isContinuationByte(old[suffixStart])) ++suffixStart;
+    while (suffixStart < old.size() && utf8::isContinuationByte(old[suffixStart])) ++suffixStart;
     const std::size_t suffix = old.size() - suffixStart;
 
     std::string bytes = loaded.bytes.substr(0, fileBytesOf(old.substr(0, prefix)));

@@ -153,7 +153,7 @@ TEST_F(PaletteTest, ClicksAppendEachButtonsLineAndTheHeader) {
         << withCrLf(memo().GetValue());
 }
 
-TEST_F(PaletteTest, AppendKeepsAMissingFinalBreakMissingAndCannotBeUndone) {
+TEST_F(PaletteTest, AppendKeepsAMissingFinalBreakMissingAndIsNoStepOfUndo) {
     memo().SetFocus();
     ASSERT_TRUE(waitFor([] { return focusedName() == "Memo1"; }, 2s));
     input::type(L"abc");
@@ -169,9 +169,10 @@ TEST_F(PaletteTest, AppendKeepsAMissingFinalBreakMissingAndCannotBeUndone) {
 
     memo().SetFocus();
     ASSERT_TRUE(waitFor([] { return focusedName() == "Memo1"; }, 2s));
+    // Undo takes back the typing before the appended lines, and leaves those.
     input::press('Z', false, false, true);
     pumpEvents(200ms);
-    EXPECT_EQ(withCrLf(memo().GetValue()), "abc\r\nSpace\r\nwait[3]");
+    EXPECT_EQ(withCrLf(memo().GetValue()), "\r\nSpace\r\nwait[3]");
 }
 
 }  // namespace

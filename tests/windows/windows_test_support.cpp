@@ -149,6 +149,25 @@ std::wstring dialogItemText(HWND dialog, int id) {
     return text;
 }
 
+bool chooseInFileDialog(wxWindow& window, const char* button, const std::filesystem::path& path) {
+    // The file name box of the system's Explorer-style file dialogs.
+    constexpr int fileNameBox = 0x47C;
+    const auto owner = static_cast<HWND>(window.GetHWND());
+    ModalDriver dialog(
+        [owner](HWND candidate) {
+            return isSystemDialog(candidate) && GetWindow(candidate, GW_OWNER) == owner &&
+                   GetDlgItem(candidate, fileNameBox) != nullptr;
+        },
+        [path](HWND) {
+            input::press(VK_END);
+            input::press(VK_HOME, false, true);
+            input::type(path.wstring());
+            input::press(VK_RETURN);
+        });
+    input::click(findControl(window, button));
+    return dialog.finish();
+}
+
 std::string focusedName() {
     wxWindow* focused = wxWindow::FindFocus();
     return focused == nullptr ? "(none)" : focused->GetName().utf8_string();

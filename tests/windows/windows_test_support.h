@@ -47,6 +47,11 @@ bool hasCaption(HWND window, const std::wstring& caption);
 bool isSystemDialog(HWND window);
 // The control with this id in a system dialog, and its text.
 std::wstring dialogItemText(HWND dialog, int id);
+// The text of a system message box.
+constexpr int messageBoxText = 0xFFFF;
+// Clicks the window's `button` and answers the file dialog that it opens by typing `path` into its file
+// name box; false when no dialog came.
+bool chooseInFileDialog(wxWindow& window, const char* button, const std::filesystem::path& path);
 // Waits on the driver's thread until `condition` holds; false when time is up.
 bool waitOnThread(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
 

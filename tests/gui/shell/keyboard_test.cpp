@@ -102,26 +102,33 @@ TEST_F(KeyboardTest, EnterClicksTheFocusedButtonOnly) {
     EXPECT_TRUE(form->IsShown());
 }
 
-TEST_F(KeyboardTest, CtrlZUndoesTheUsersTypingButNotAppendedLines) {
+TEST_F(KeyboardTest, CtrlZUndoesTheUsersEditsInRunsButNotAppendedLines) {
     memo().SetFocus();
     ASSERT_TRUE(focusReaches("Memo1"));
     keys->type("abc");
     press(WXK_RETURN);
-    keys->type("de");
+    keys->type("def");
+    press(WXK_BACK);
     press(WXK_BACK);
     pumpEvents(50ms);
     ASSERT_EQ(memo().GetValue(), "abc\nd");
 
+    // Both Backspaces are one step, and the typing of a line another.
     press('Z', wxMOD_CONTROL);
-    EXPECT_EQ(memo().GetValue(), "abc\nde");
+    EXPECT_EQ(memo().GetValue(), "abc\ndef");
     press('Z', wxMOD_CONTROL);
     EXPECT_EQ(memo().GetValue(), "abc\n");
     press('Y', wxMOD_CONTROL);
-    EXPECT_EQ(memo().GetValue(), "abc\nde");
+    EXPECT_EQ(memo().GetValue(), "abc\ndef");
 
+    // The appended line stays; the edits before it can still be undone and redone.
     click("Button16");
+    memo().SetFocus();
+    ASSERT_TRUE(focusReaches("Memo1"));
     press('Z', wxMOD_CONTROL);
-    EXPECT_EQ(memo().GetValue(), "abc\nde\nwait[3]");
+    EXPECT_EQ(memo().GetValue(), "abc\n\nwait[3]");
+    press('Z', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ(memo().GetValue(), "abc\ndef\nwait[3]");
 }
 
 }  // namespace
