@@ -9,6 +9,7 @@
 #include "about/about_box.h"
 #include "core/errors/exceptions.h"
 #include "editor/script_editor.h"
+#include "tests/support/bare_editor_test.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace {
@@ -294,26 +295,10 @@ bool isProgressWindow(HWND window) {
     return false;
 }
 
-// A bare editor control with its editor, where loads show their progress at once.
-class LoadProgressTest : public testing::Test {
+// Loads that show their progress at once.
+class LoadProgressTest : public BareEditorTest {
 protected:
-    void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "editor");
-        control = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(217, 349),
-                                 wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
-        frame->Show();
-        ASSERT_TRUE(waitFor([this] { return frame->IsShownOnScreen(); }));
-        editor.emplace(*control, 0ms);
-    }
-    void TearDown() override {
-        editor.reset();
-        frame->Destroy();
-        pumpEvents(50ms);
-    }
-
-    wxFrame* frame = nullptr;
-    wxTextCtrl* control = nullptr;
-    std::optional<ScriptEditor> editor;
+    LoadProgressTest() : BareEditorTest(0ms) {}
 };
 
 TEST_F(LoadProgressTest, TheProgressWindowSpeaksTheUsersLanguage) {

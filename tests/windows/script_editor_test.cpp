@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/errors/exceptions.h"
+#include "tests/support/bare_editor_test.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace {
@@ -173,27 +174,10 @@ TEST_F(ScriptEditorTest, UndoAndRedoTakeRunsOfEditsAndKeepAppendedLines) {
     }
 }
 
-// A bare edit box with its editor, whose room the test can cut down.
-class ScriptEditorLoadTest : public testing::Test {
+// Loads that never show a progress window, into a box whose room the test can cut down.
+class ScriptEditorLoadTest : public BareEditorTest {
 protected:
-    void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "editor");
-        control = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(217, 349),
-                                 wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
-        frame->Show();
-        ASSERT_TRUE(waitFor([this] { return frame->IsShownOnScreen(); }));
-        // Long enough that no progress dialog comes up.
-        editor.emplace(*control, 10min);
-    }
-    void TearDown() override {
-        editor.reset();
-        frame->Destroy();
-        pumpEvents(20ms);
-    }
-
-    wxFrame* frame = nullptr;
-    wxTextCtrl* control = nullptr;
-    std::optional<ScriptEditor> editor;
+    ScriptEditorLoadTest() : BareEditorTest(10min) {}
 };
 
 TEST_F(ScriptEditorLoadTest, ALoadTheBoxCannotTakeLeavesThePreviousTextAndSaysSo) {

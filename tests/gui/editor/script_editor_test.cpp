@@ -17,6 +17,7 @@
 #include "look/gtk_widgets.h"
 #include "tests/gui/file_chooser_driver.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/bare_editor_test.h"
 
 namespace {
 
@@ -169,26 +170,10 @@ TEST_F(ScriptEditorTest, PointingAtAStrayByteNamesIt) {
     EXPECT_TRUE(waitFor([] { return shownTooltip() == "文字にならないバイト 0x80"; }, 5s)) << shownTooltip();
 }
 
-// A bare control with its editor, where loads show their progress at once.
-class ScriptEditorLoadTest : public testing::Test {
+// Loads that show their progress at once.
+class ScriptEditorLoadTest : public BareEditorTest {
 protected:
-    void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "editor");
-        control = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(217, 349),
-                                 wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
-        frame->Show();
-        ASSERT_TRUE(waitFor([this] { return frame->IsShownOnScreen(); }));
-        editor.emplace(*control, 0ms);
-    }
-    void TearDown() override {
-        editor.reset();
-        frame->Destroy();
-        pumpEvents(20ms);
-    }
-
-    wxFrame* frame = nullptr;
-    wxTextCtrl* control = nullptr;
-    std::optional<ScriptEditor> editor;
+    ScriptEditorLoadTest() : BareEditorTest(0ms) {}
 };
 
 wxWindow* shownProgressDialog() {
