@@ -279,8 +279,9 @@ gboolean markInvisibleCharacters(GtkWidget* widget, cairo_t* cairo, gpointer) {
     gtk_text_view_get_line_at_y(view, &at, shown.y, nullptr);
     gtk_text_view_get_line_at_y(view, &end, shown.y + shown.height, nullptr);
     gtk_text_iter_forward_to_line_end(&end);
-    gtk_text_iter_backward_char(&at);
-    while (gtk_text_iter_forward_find_char(&at, isInvisible, nullptr, &end)) {
+    bool found = mirunea::isInvisibleCharacter(gtk_text_iter_get_char(&at)) ||
+                 gtk_text_iter_forward_find_char(&at, isInvisible, nullptr, &end);
+    for (; found; found = gtk_text_iter_forward_find_char(&at, isInvisible, nullptr, &end)) {
         GdkRectangle place;
         gtk_text_view_get_iter_location(view, &at, &place);
         int x = 0, y = 0;

@@ -183,8 +183,8 @@ TEST_F(ScriptEditorTest, InvisibleCharactersAreMarkedWhereTheyStandAndNamed) {
         std::string lookalike;  // what the character would pass for
     };
     const Case cases[] = {
-        {"ab\u200Bcd", "abcd"}, {"ab\uFEFFcd", "abcd"},   {"ab\u00ADcd", "abcd"},
-        {"ab\u2060cd", "abcd"}, {"ab\u2028cd", "ab\ncd"}, {"ab\u2029cd", "ab\ncd"},
+        {"ab\u200Bcd", "abcd"},   {"ab\uFEFFcd", "abcd"},   {"ab\u00ADcd", "abcd"}, {"ab\u2060cd", "abcd"},
+        {"ab\u2028cd", "ab\ncd"}, {"ab\u2029cd", "ab\ncd"}, {"\u200Babcd", "abcd"},
     };
     for (const auto& c : cases) {
         memo().Clear();
