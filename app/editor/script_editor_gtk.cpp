@@ -1,37 +1,28 @@
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/codec/character_names.h"
 #include "core/codec/cp932_codec.h"
 #include "core/codec/utf8.h"
+#include "core/errors/nul_notice.h"
+#include "core/script/clipboard_text.h"
 #include "core/script/edit_history.h"
 #include "core/script/line_breaks.h"
 #include "editor/script_editor_native.h"
+#include "editor/text_edits_gtk.h"
 #include "look/gtk_widgets.h"
+#include "shell/error_box.h"
 
 namespace {
 
 using Edit = mirunea::TextEdit<char32_t>;
-
-std::u32string codePointsOf(const char* text, gssize length) {
-    glong count = 0;
-    gunichar* codePoints = g_utf8_to_ucs4_fast(text, length, &count);
-    std::u32string result(codePoints, codePoints + count);
-    g_free(codePoints);
-    return result;
-}
-
-std::string utf8Of(const std::u32string& codePoints) {
-    gchar* text = g_ucs4_to_utf8(reinterpret_cast<const gunichar*>(codePoints.data()),
-                                 static_cast<glong>(codePoints.size()), nullptr, nullptr, nullptr);
-    std::string result(text == nullptr ? "" : text);
-    g_free(text);
-    return result;
-}
 
 std::optional<unsigned char> strayByte(gunichar character) {
     const auto first = static_cast<gunichar>(mirunea::firstEscapeCodePoint);
@@ -39,7 +30,8 @@ std::optional<unsigned char> strayByte(gunichar character) {
     return static_cast<unsigned char>(character - first);
 }
 
-// Every stray byte is encoded in UTF-8 starting with this byte, which few ordinary characters share.
+// Every stray byte is encoded in UTF-8 starting with this byte, which few
+// ordinary characters share.
 constexpr char strayByteLead = '\xF3';
 
 }  // namespace
@@ -55,42 +47,33 @@ struct ScriptEditor::Native::State {
 
     wxTextCtrl& control;
     GtkTextView* view;
-    // Kept rather than asked of the view: while the control is frozen the view shows another buffer.
+    // Kept rather than asked of the view: while the control is frozen the view
+    // shows another buffer.
     GtkTextBuffer* buffer;
     GtkTextTag* strayByteTag;
 
     mirunea::EditHistory<char32_t> history;
     bool recording = true;
-    // The changes of the user action under way, as one edit, and what kind of action it is.
+    // The changes of the user action under way, as one edit, and what kind of
+    // action it is.
     std::optional<Edit> pending;
     bool inUserAction = false;
     mirunea::EditKind pendingKind = mirunea::EditKind::Typing;
 
-    // The replacement under way: how many characters of new text stand in front of the old.
+    // The replacement under way: how many characters of new text stand in front
+    // of the old.
     int replacementLength = 0;
     int caretBefore = 0, selectionBoundBefore = 0;
     double horizontalScrollBefore = 0, verticalScrollBefore = 0;
 
-    // A user action such as typing over a selection deletes and then inserts; both are one edit.
+    // A user action such as typing over a selection deletes and then inserts;
+    // both are one edit.
     void Add(Edit change) {
-        if (pending && !Joins(*pending, change)) Flush(mirunea::EditKind::Other);
-        if (!pending) {
+        if (!pending || !mirunea::joinChange(*pending, change)) {
+            Flush(mirunea::EditKind::Other);
             pending = std::move(change);
-        } else if (!change.inserted.empty()) {
-            pending->inserted += change.inserted;
-        } else if (change.at == pending->at) {
-            pending->removed += change.removed;
-        } else {
-            pending->removed.insert(0, change.removed);
-            pending->at = change.at;
         }
         if (!inUserAction) Flush(mirunea::EditKind::Other);
-    }
-
-    static bool Joins(const Edit& edit, const Edit& change) {
-        if (!change.inserted.empty()) return change.at == edit.at + edit.inserted.size();
-        return edit.inserted.empty() &&
-               (change.at == edit.at || change.at + change.removed.size() == edit.at);
     }
 
     void Flush(mirunea::EditKind kind) {
@@ -120,8 +103,8 @@ struct ScriptEditor::Native::State {
         recording = true;
     }
 
-    // Marks the stray bytes among the characters just inserted before `end`, and only those: inserted
-    // text takes on the tag of a run it lands in.
+    // Marks the stray bytes among the characters just inserted before `end`, and
+    // only those: inserted text takes on the tag of a run it lands in.
     void MarkStrayBytes(const char* text, int length, const GtkTextIter& end) {
         GtkTextIter start = end;
         gtk_text_iter_backward_chars(&start, static_cast<gint>(g_utf8_strlen(text, length)));
@@ -149,8 +132,9 @@ using State = ScriptEditor::Native::State;
 void onInsert(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer statePointer) {
     auto* state = static_cast<State*>(statePointer);
     const std::string_view inserted(text, static_cast<std::size_t>(length));
-    // Pasted or dropped text may break its lines with CR LF or a lone CR, which the view would show as
-    // line breaks of their own; they become the editor's one line break as they arrive.
+    // Pasted or dropped text may break its lines with CR LF or a lone CR, which
+    // the view would show as line breaks of their own; they become the editor's
+    // one line break as they arrive.
     if (inserted.find('\r') != std::string_view::npos) {
         g_signal_stop_emission_by_name(buffer, "insert-text");
         const std::string normalised = mirunea::withEditorLineBreaks(inserted);
@@ -184,8 +168,8 @@ void onEndUserAction(GtkTextBuffer*, gpointer statePointer) {
     state->pendingKind = mirunea::EditKind::Typing;
 }
 
-// What the key bindings are about to do decides how the user action is recorded; deleting a selection
-// is a step of its own, whichever key did it.
+// What the key bindings are about to do decides how the user action is
+// recorded; deleting a selection is a step of its own, whichever key did it.
 void onBackspace(GtkTextView*, gpointer statePointer) {
     auto* state = static_cast<State*>(statePointer);
     state->pendingKind = gtk_text_buffer_get_has_selection(state->buffer)
@@ -200,35 +184,68 @@ void onDeleteFromCursor(GtkTextView*, GtkDeleteType, gint count, gpointer stateP
                                      : mirunea::EditKind::DeletingForward;
 }
 
+// A clipboard's text ends at its first NUL, so the paste takes only what stands
+// before it. The raw data shows whether more followed; if so the user is told,
+// once the paste is done.
+void tellIfPasteCutAtNul(GdkAtom selection) {
+    const auto received = +[](GtkClipboard*, GtkSelectionData* data, gpointer) {
+        const gint length = gtk_selection_data_get_length(data);
+        if (length <= 0) return;
+        const auto nul = mirunea::nulCuttingText(
+            std::string_view(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
+                             static_cast<std::size_t>(length)));
+        if (nul) wxTheApp->CallAfter([nul] { showWarningBox(mirunea::pasteCutAtNulNotice(*nul)); });
+    };
+    gtk_clipboard_request_contents(gtk_clipboard_get(selection), gdk_atom_intern_static_string("UTF8_STRING"),
+                                   received, nullptr);
+}
+
 void onClipboardEdit(GtkTextView*, gpointer state) {
     static_cast<State*>(state)->pendingKind = mirunea::EditKind::Other;
+}
+
+void onPaste(GtkTextView* view, gpointer state) {
+    onClipboardEdit(view, state);
+    tellIfPasteCutAtNul(GDK_SELECTION_CLIPBOARD);
 }
 
 void onCaretMoved(GtkTextView*, GtkMovementStep, gint, gboolean, gpointer state) {
     static_cast<State*>(state)->history.EndRun();
 }
 
-gboolean onButtonPress(GtkWidget*, GdkEventButton*, gpointer state) {
+gboolean onButtonPress(GtkWidget*, GdkEventButton* button, gpointer state) {
     static_cast<State*>(state)->history.EndRun();
+    // The middle button pastes the primary selection.
+    if (button->button == GDK_BUTTON_MIDDLE && button->type == GDK_BUTTON_PRESS)
+        tellIfPasteCutAtNul(GDK_SELECTION_PRIMARY);
     return FALSE;
 }
 
 gboolean onKey(GtkWidget*, GdkEventKey* key, gpointer statePointer) {
     auto* state = static_cast<State*>(statePointer);
-    const auto modifiers = key->state & gtk_accelerator_get_default_mod_mask();
-    const guint letter = gdk_keyval_to_lower(key->keyval);
-    if (modifiers == GDK_CONTROL_MASK && letter == GDK_KEY_z) {
-        state->Apply(state->history.Undo());
-    } else if ((modifiers == GDK_CONTROL_MASK && letter == GDK_KEY_y) ||
-               (modifiers == (GDK_CONTROL_MASK | GDK_SHIFT_MASK) && letter == GDK_KEY_z)) {
-        state->Apply(state->history.Redo());
-    } else {
-        return FALSE;
-    }
-    return TRUE;
+    return takeHistoryKey(*key, state->history, [&](const auto& step) { state->Apply(step); }) ? TRUE : FALSE;
 }
 
-// Names the stray byte under the pointer, or at the caret when the tooltip is asked for by keyboard.
+// What the tooltip says of the character at `at`, or nothing. An invisible
+// character takes no room, so the one just before the place pointed at counts
+// as well.
+std::optional<std::string> tooltipFor(GtkTextIter at) {
+    if (const auto byte = strayByte(gtk_text_iter_get_char(&at))) {
+        char text[64];
+        std::snprintf(text, sizeof text, "文字にならないバイト 0x%02X", *byte);
+        return text;
+    }
+    for (int step = 0; step < 2; ++step) {
+        const gunichar character = gtk_text_iter_get_char(&at);
+        if (mirunea::isInvisibleCharacter(character))
+            return "見えない文字 " + mirunea::characterDescription(character);
+        if (!gtk_text_iter_backward_char(&at)) break;
+    }
+    return std::nullopt;
+}
+
+// Names the stray byte or invisible character under the pointer, or at the
+// caret when the tooltip is asked for by keyboard.
 gboolean onQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean byKeyboard, GtkTooltip* tooltip,
                         gpointer statePointer) {
     auto* state = static_cast<State*>(statePointer);
@@ -241,12 +258,44 @@ gboolean onQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean byKeyboard, 
                                               &bufferY);
         if (!gtk_text_view_get_iter_at_location(GTK_TEXT_VIEW(widget), &at, bufferX, bufferY)) return FALSE;
     }
-    const auto byte = strayByte(gtk_text_iter_get_char(&at));
-    if (!byte) return FALSE;
-    char text[64];
-    std::snprintf(text, sizeof text, "文字にならないバイト 0x%02X", *byte);
-    gtk_tooltip_set_text(tooltip, text);
+    const auto text = tooltipFor(at);
+    if (!text) return FALSE;
+    gtk_tooltip_set_text(tooltip, text->c_str());
     return TRUE;
+}
+
+gboolean isInvisible(gunichar character, gpointer) {
+    return mirunea::isInvisibleCharacter(character);
+}
+
+// An invisible character shows as nothing, or as a line break where the text
+// has none. Each one in sight gets a mark of the stray bytes' colours where it
+// stands, at least a few pixels wide.
+gboolean markInvisibleCharacters(GtkWidget* widget, cairo_t* cairo, gpointer) {
+    GtkTextView* view = GTK_TEXT_VIEW(widget);
+    GdkRectangle shown;
+    gtk_text_view_get_visible_rect(view, &shown);
+    GtkTextIter at, end;
+    gtk_text_view_get_line_at_y(view, &at, shown.y, nullptr);
+    gtk_text_view_get_line_at_y(view, &end, shown.y + shown.height, nullptr);
+    gtk_text_iter_forward_to_line_end(&end);
+    bool found = mirunea::isInvisibleCharacter(gtk_text_iter_get_char(&at)) ||
+                 gtk_text_iter_forward_find_char(&at, isInvisible, nullptr, &end);
+    for (; found; found = gtk_text_iter_forward_find_char(&at, isInvisible, nullptr, &end)) {
+        GdkRectangle place;
+        gtk_text_view_get_iter_location(view, &at, &place);
+        int x = 0, y = 0;
+        gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_WIDGET, place.x, place.y, &x, &y);
+        constexpr int narrowest = 5;
+        const int width = std::max(place.width, narrowest);
+        cairo_rectangle(cairo, x - (width - place.width) / 2 + 0.5, y + 0.5, width - 1, place.height - 1);
+        cairo_set_source_rgb(cairo, 1.0, 0xD0 / 255.0, 0xD0 / 255.0);
+        cairo_fill_preserve(cairo);
+        cairo_set_source_rgb(cairo, 0xA0 / 255.0, 0, 0);
+        cairo_set_line_width(cairo, 1);
+        cairo_stroke(cairo);
+    }
+    return FALSE;
 }
 
 std::string sliceOf(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end) {
@@ -282,13 +331,14 @@ ScriptEditor::Native::Native(wxTextCtrl& control) : state_(std::make_unique<Stat
     g_signal_connect(state.buffer, "end-user-action", G_CALLBACK(onEndUserAction), &state);
     g_signal_connect(state.view, "backspace", G_CALLBACK(onBackspace), &state);
     g_signal_connect(state.view, "delete-from-cursor", G_CALLBACK(onDeleteFromCursor), &state);
-    g_signal_connect(state.view, "paste-clipboard", G_CALLBACK(onClipboardEdit), &state);
+    g_signal_connect(state.view, "paste-clipboard", G_CALLBACK(onPaste), &state);
     g_signal_connect(state.view, "cut-clipboard", G_CALLBACK(onClipboardEdit), &state);
     g_signal_connect(state.view, "move-cursor", G_CALLBACK(onCaretMoved), &state);
     g_signal_connect(state.view, "button-press-event", G_CALLBACK(onButtonPress), &state);
     g_signal_connect(state.view, "key-press-event", G_CALLBACK(onKey), &state);
     gtk_widget_set_has_tooltip(GTK_WIDGET(state.view), TRUE);
     g_signal_connect(state.view, "query-tooltip", G_CALLBACK(onQueryTooltip), &state);
+    g_signal_connect_after(state.view, "draw", G_CALLBACK(markInvisibleCharacters), nullptr);
 }
 
 ScriptEditor::Native::~Native() {

@@ -2,6 +2,7 @@
 // After the toolkit's way in to the system headers, which puts them in the order they need.
 #include <commctrl.h>
 #include <imm.h>
+#include <wx/app.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -11,10 +12,13 @@
 
 #include "core/codec/utf16.h"
 #include "core/codec/utf8.h"
+#include "core/errors/nul_notice.h"
+#include "core/script/clipboard_text.h"
 #include "core/script/edit_box_text.h"
 #include "core/script/edit_history.h"
 #include "core/script/line_breaks.h"
 #include "editor/script_editor_native.h"
+#include "shell/error_box.h"
 
 // The editor is the system's multi-line edit box. It holds UTF-16 text with CR LF line breaks; a stray
 // byte of a loaded file is a private-use character there (two UTF-16 units), so it survives as it does
@@ -146,14 +150,21 @@ struct ScriptEditor::Native::State {
     void Paste() {
         if (!OpenClipboard(edit)) return;
         std::u16string pasted;
+        std::optional<std::size_t> cutAtNul;
         if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
             if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) {
                 pasted = text;
+                // The text ends at its first NUL by definition; the block it lies in shows whether more
+                // followed.
+                cutAtNul =
+                    mirunea::nulCuttingText(std::u16string_view(text, GlobalSize(data) / sizeof(char16_t)));
                 GlobalUnlock(data);
             }
         }
         CloseClipboard();
         if (!pasted.empty()) EditSelection(mirunea::EditKind::Other, mirunea::pastedEditBoxText(pasted));
+        if (cutAtNul)
+            wxTheApp->CallAfter([nul = *cutAtNul] { showWarningBox(mirunea::pasteCutAtNulNotice(nul)); });
     }
 
     void Cut() {

@@ -7,9 +7,11 @@
 #include "about/about_box.h"
 #include "browser/browser_focus.h"
 #include "browser/browser_pane.h"
+#include "core/errors/nul_notice.h"
 #include "core/script/palette.h"
 #include "core/script_file/readable_path.h"
 #include "core/script_file/script_file.h"
+#include "editor/address_box.h"
 #include "look/edit_box_keys.h"
 #include "look/find_control.h"
 #include "look/layout_scaling.h"
@@ -39,6 +41,7 @@ TForm1::TForm1(const BrowserEngine& engine) {
     wxXmlResource::Get()->AttachUnknownControl("BrowserPane", browserPane_, clientArea);
     Memo1 = findControl<wxTextCtrl>(clientArea, "Memo1");
     Edit1 = findControl<wxTextCtrl>(clientArea, "Edit1");
+    makeAddressBox(*Edit1);
     scriptEditor_ = std::make_unique<ScriptEditor>(*Memo1);
     SaveDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Save);
     OpenDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Open);
@@ -163,9 +166,7 @@ void TForm1::Button5Click(wxEvent&) {
 
 void TForm1::TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std::filesystem::path& path) {
     if (!script.nulOffset) return;
-    showWarningBox("ファイル " + mirunea::readablePath(path) + " はバイト位置 " +
-                   std::to_string(*script.nulOffset) +
-                   " に NUL 文字があるため、その手前までを読み込みました");
+    showWarningBox(mirunea::fileCutAtNulNotice(mirunea::readablePath(path), *script.nulOffset));
 }
 
 void TForm1::RaiseMenuClick(wxMenuEvent& event) {

@@ -20,6 +20,31 @@ TextEdit<Unit> reversed(const TextEdit<Unit>& edit) {
 }  // namespace
 
 template <typename Unit>
+bool joinChange(TextEdit<Unit>& edit, const TextEdit<Unit>& change) {
+    if (!change.inserted.empty()) {
+        if (!change.removed.empty() || change.at != edit.at + edit.inserted.size()) return false;
+        edit.inserted += change.inserted;
+        return true;
+    }
+    if (!edit.inserted.empty()) return false;
+    if (change.at == edit.at) {
+        edit.removed += change.removed;
+        return true;
+    }
+    if (change.at + change.removed.size() != edit.at) return false;
+    edit.removed.insert(0, change.removed);
+    edit.at = change.at;
+    return true;
+}
+
+HistoryKey historyKeyOf(bool control, bool shift, bool otherModifiers, char32_t letter) {
+    if (!control || otherModifiers) return HistoryKey::None;
+    if (letter == U'z') return shift ? HistoryKey::Redo : HistoryKey::Undo;
+    if (letter == U'y' && !shift) return HistoryKey::Redo;
+    return HistoryKey::None;
+}
+
+template <typename Unit>
 bool EditHistory<Unit>::JoinsRun(EditKind kind, const Edit& edit) const {
     if (!runOpen_ || done_.empty() || done_.back().kind != kind) return false;
     const Edit& last = done_.back().edit;
@@ -93,6 +118,8 @@ void EditHistory<Unit>::Forget() {
     runOpen_ = false;
 }
 
+template bool joinChange(TextEdit<char16_t>&, const TextEdit<char16_t>&);
+template bool joinChange(TextEdit<char32_t>&, const TextEdit<char32_t>&);
 template class EditHistory<char16_t>;
 template class EditHistory<char32_t>;
 

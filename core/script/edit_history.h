@@ -25,6 +25,18 @@ struct TextEdit {
     bool operator==(const TextEdit&) const = default;
 };
 
+// One user action can change the text more than once: typing over a selection deletes it, then inserts.
+// Adds `change`, a pure insertion or deletion, to `edit` when it continues it: an insertion right after
+// what the edit inserted, or, when the edit inserted nothing, a deletion at its place or right before
+// it. False, with `edit` as it was, for any other change.
+template <typename Unit>
+bool joinChange(TextEdit<Unit>& edit, const TextEdit<Unit>& change);
+
+// The keys that take a step back (Ctrl+Z) or forward (Ctrl+Y, Ctrl+Shift+Z); `letter` in lower case,
+// `otherModifiers` for any modifier besides Ctrl and Shift.
+enum class HistoryKey { None, Undo, Redo };
+HistoryKey historyKeyOf(bool control, bool shift, bool otherModifiers, char32_t letter);
+
 // The user's edits, for undo and redo. Typing runs into one step as long as each character follows the
 // last one; so do Backspaces that each take the character before the last one, and Deletes at one
 // place. A run ends with a line break, when the caret moves away, and at an edit of another kind.
@@ -60,6 +72,8 @@ private:
     bool runOpen_ = false;
 };
 
+extern template bool joinChange(TextEdit<char16_t>&, const TextEdit<char16_t>&);
+extern template bool joinChange(TextEdit<char32_t>&, const TextEdit<char32_t>&);
 extern template class EditHistory<char16_t>;
 extern template class EditHistory<char32_t>;
 

@@ -11,8 +11,12 @@ std::string_view paletteLine(std::string_view control) {
     return found->line;
 }
 
-std::string taiOpenLine(std::string_view address) {
-    return std::string(paletteLine("Button2")).append(address);
+std::string_view addressOf(std::string_view addressBoxText) {
+    return addressBoxText.substr(0, addressBoxText.find_first_of("\r\n"));
+}
+
+std::string taiOpenLine(std::string_view addressBoxText) {
+    return std::string(paletteLine("Button2")).append(addressOf(addressBoxText));
 }
 
 }  // namespace mirunea

@@ -33,8 +33,13 @@ inline constexpr std::array<PaletteCommand, 12> paletteCommands{{
 // The fixed line appended by the palette button with this control name; throws for any other name.
 std::string_view paletteLine(std::string_view control);
 
-// The "Tai-Open" line: the prefix followed by the address exactly as typed.
-std::string taiOpenLine(std::string_view address);
+// The address box holds one line: whatever follows its first line break (CR or LF), however it got
+// there, is no part of the address.
+std::string_view addressOf(std::string_view addressBoxText);
+
+// The "Tai-Open" line: the prefix followed by the address exactly as typed. A script line never holds a
+// line break, so only the address box's first line goes into it.
+std::string taiOpenLine(std::string_view addressBoxText);
 
 // The four lines appended by the header button. The site fields are placeholders on a reserved
 // example domain that the user replaces by hand.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/codec/character_names.h"
 #include "core/codec/cp932_encode_table.h"
 #include "core/codec/cp932_tables.h"
 #include "core/codec/utf8.h"
@@ -63,12 +64,7 @@ std::string cannotLoadBackMessage(std::string_view text, std::size_t at) {
                "」と組になり、読み込み時に別の文字に変わるため、保存できません。このバイトを削除すると保存で"
                "きます";
     }
-    const char32_t codePoint = utf8::read(text, at).codePoint;
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codePoint));
-    const std::string shown =
-        codePoint < 0x20 ? "" : "（" + std::string(text.substr(at, utf8::read(text, at).length)) + "）";
-    return line + "の文字 " + hex + shown +
+    return line + "の文字 " + characterDescription(utf8::read(text, at).codePoint) +
            " はシフトJISで保存すると読み込み時に別の文字に変わるため、保存できません";
 }
 

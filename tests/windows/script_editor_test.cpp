@@ -19,12 +19,12 @@ std::wstring boxText(const wxTextCtrl& control) {
     return text;
 }
 
-// Puts text on the clipboard as another program does, exactly as given.
+// Puts text on the clipboard as another program does, exactly as given, NULs and all.
 void putOnClipboard(const std::wstring& text) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    std::copy_n(text.data(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
     GlobalUnlock(memory);
     SetClipboardData(CF_UNICODETEXT, memory);
     CloseClipboard();
@@ -172,6 +172,87 @@ TEST_F(ScriptEditorTest, UndoAndRedoTakeRunsOfEditsAndKeepAppendedLines) {
         step.keys();
         EXPECT_EQ(boxText(memo()), step.text) << step.what;
     }
+}
+
+TEST_F(ScriptEditorTest, APasteCutShortByANulSaysSo) {
+    struct Paste {
+        std::wstring clipboard;
+        std::wstring shown;
+        std::optional<std::string> notice;
+    };
+    const Paste pastes[] = {
+        {std::wstring(L"ab\r\n\u5B57c\0lost", 11), L"ab\r\n\u5B57c",
+         "貼り付けたテキストは 6 文字目に NUL 文字があるため、その手前までを貼り付けました"},
+        // A program that counts its terminating NUL in loses nothing.
+        {std::wstring(L"whole\0", 6), L"whole", std::nullopt},
+    };
+    for (const auto& paste : pastes) {
+        memo().Clear();
+        std::optional<std::wstring> notice;
+        ModalDriver box([](HWND window) { return isSystemDialog(window) && hasCaption(window, L"ミルネア"); },
+                        [&](HWND shown) {
+                            notice = dialogItemText(shown, messageBoxText);
+                            input::press(VK_RETURN);
+                        });
+        pasteWithKeys(paste.clipboard);
+        EXPECT_EQ(boxText(memo()), paste.shown);
+        box.finish(paste.notice ? 3s : 1s);
+        EXPECT_EQ(notice.has_value(), paste.notice.has_value());
+        if (notice && paste.notice) {
+            EXPECT_EQ(wxString(*notice).utf8_string(), *paste.notice);
+        }
+    }
+}
+
+class AddressBoxTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        focusAddress();
+    }
+    void focusAddress() {
+        address().SetFocus();
+        ASSERT_TRUE(waitFor([] { return focusedName() == "Edit1"; }, 2s));
+    }
+};
+
+TEST_F(AddressBoxTest, APasteKeepsItsFirstLineOnlyAndSoDoesTheTaiOpenLine) {
+    struct Paste {
+        std::wstring clipboard;
+        const char* kept;
+    };
+    const Paste pastes[] = {
+        {L"http://example.test/login\r\n", "http://example.test/login"},
+        {L"a\nwait[3]", "a"},
+        // The system's box itself cuts at the first LF only.
+        {L"x\rwait[3]\r\nTab[*]", "x"},
+        {L"a\tb", "a\tb"},
+    };
+    for (const auto& paste : pastes) {
+        address().Clear();
+        memo().Clear();
+        focusAddress();
+        putOnClipboard(paste.clipboard);
+        input::press('V', false, false, true);
+        EXPECT_TRUE(waitFor([this] { return !address().IsEmpty(); }, 2s)) << paste.kept;
+        EXPECT_EQ(address().GetValue().utf8_string(), paste.kept);
+        input::click(findControl(*form, "Button2"));
+        input::click(findControl(*form, "Button6"));
+        const std::string expected = "Tai-Open=" + std::string(paste.kept) + "\r\nTab[*]\r\n";
+        EXPECT_TRUE(waitFor([&] { return withCrLf(memo().GetValue()) == expected; }, 2s))
+            << withCrLf(memo().GetValue());
+    }
+}
+
+// The system's one-line box has its own undo, a single step that toggles.
+TEST_F(AddressBoxTest, CtrlZTakesTypingBackAndMakesItAgain) {
+    input::type(L"example.test");
+    ASSERT_TRUE(waitFor([this] { return address().GetValue() == "example.test"; }, 2s));
+    input::press('Z', false, false, true);
+    EXPECT_TRUE(waitFor([this] { return address().IsEmpty(); }, 2s)) << address().GetValue();
+    input::press('Z', false, false, true);
+    EXPECT_TRUE(waitFor([this] { return address().GetValue() == "example.test"; }, 2s))
+        << address().GetValue();
 }
 
 // Loads that never show a progress window, into a box whose room the test can cut down.

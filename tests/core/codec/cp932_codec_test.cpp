@@ -100,6 +100,26 @@ const RefusalCase refusalCases[] = {
      "4 行目のバイト 0xFF は文字になっていないため、シフトJISで保存できません"},
     {"a UTF-8 surrogate", "\xED\xA0\x80",
      "1 行目のバイト 0xED は文字になっていないため、シフトJISで保存できません"},
+    // An invisible character is named, never printed as it is: it would show as nothing or break the line.
+    {"line separator", "a\u2028b", "1 行目の文字 U+2028（行区切り）はシフトJISで保存できません"},
+    {"zero width space", "\n\u200B", "2 行目の文字 U+200B（ゼロ幅スペース）はシフトJISで保存できません"},
+    {"an invisible character without a name", "\u0085", "1 行目の文字 U+0085 はシフトJISで保存できません"},
+    // One refusal names them all: the first as ever, then how many and each with its line.
+    {"several", "\u2028x\n\u200B\xFF\n〜",
+     "1 行目の文字 U+2028（行区切り）はシフトJISで保存できません\n"
+     "保存できない文字は全部で 4 個です:\n"
+     "1 行目 U+2028（行区切り）\n"
+     "2 行目 U+200B（ゼロ幅スペース）\n"
+     "2 行目 バイト 0xFF\n"
+     "3 行目 U+301C（〜）"},
+    {"more than are listed", "ok\n\u2029\u2029\n\u00AD\nー\u202E\n\uFEFF\u200E\n\u2060",
+     "2 行目の文字 U+2029（段落区切り）はシフトJISで保存できません\n"
+     "保存できない文字は全部で 7 個です。最初の 5 個:\n"
+     "2 行目 U+2029（段落区切り）\n"
+     "2 行目 U+2029（段落区切り）\n"
+     "3 行目 U+00AD（ソフトハイフン）\n"
+     "4 行目 U+202E（右から左への上書き）\n"
+     "5 行目 U+FEFF（ゼロ幅ノーブレークスペース）"},
 };
 
 TEST(Cp932Codec, RefusesCharactersWithoutAFormThatLoadsBack) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,50 @@ TEST(EditHistory, RedoMakesUndoneStepsAgainUntilANewEditOrAnAppend) {
     editor.Type(u"x");
     editor.Redo();
     EXPECT_EQ(editor.Text(), u"ab\nx\nTab[*]\n");
+}
+
+using Edit = mirunea::TextEdit<char16_t>;
+
+TEST(EditHistory, AChangeJoinsTheActionsEditOnlyWhereItContinuesIt) {
+    struct Case {
+        const char* name;
+        Edit edit;
+        Edit change;
+        std::optional<Edit> joined;  // nothing: the change is an edit of its own
+    };
+    const Case cases[] = {
+        {"typing over a selection", {2, u"sel", u""}, {2, u"", u"x"}, Edit{2, u"sel", u"x"}},
+        {"more typed right after", {2, u"sel", u"x"}, {3, u"", u"y"}, Edit{2, u"sel", u"xy"}},
+        {"typed elsewhere", {2, u"", u"x"}, {5, u"", u"y"}, std::nullopt},
+        {"a deletion at the same place", {2, u"ab", u""}, {2, u"c", u""}, Edit{2, u"abc", u""}},
+        {"a deletion right before", {2, u"ab", u""}, {1, u"z", u""}, Edit{1, u"zab", u""}},
+        {"a deletion after an insertion", {2, u"", u"x"}, {2, u"x", u""}, std::nullopt},
+        {"a deletion elsewhere", {2, u"ab", u""}, {7, u"c", u""}, std::nullopt},
+        {"a change that replaces", {2, u"", u"x"}, {3, u"q", u"y"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Edit edit = c.edit;
+        EXPECT_EQ(mirunea::joinChange(edit, c.change), c.joined.has_value()) << c.name;
+        EXPECT_EQ(edit, c.joined.value_or(c.edit)) << c.name;
+    }
+}
+
+TEST(EditHistory, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoes) {
+    using mirunea::HistoryKey;
+    const struct {
+        bool control, shift, other;
+        char32_t letter;
+        HistoryKey key;
+    } cases[] = {
+        {true, false, false, U'z', HistoryKey::Undo},  {true, true, false, U'z', HistoryKey::Redo},
+        {true, false, false, U'y', HistoryKey::Redo},  {true, true, false, U'y', HistoryKey::None},
+        {false, false, false, U'z', HistoryKey::None}, {true, false, true, U'z', HistoryKey::None},
+        {true, false, false, U'x', HistoryKey::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mirunea::historyKeyOf(c.control, c.shift, c.other, c.letter), c.key)
+            << c.control << c.shift << c.other << static_cast<char>(c.letter);
+    }
 }
 
 }  // namespace

@@ -21,10 +21,23 @@ TEST(Palette, EveryButtonHasItsOwnControlAndLine) {
     EXPECT_THROW(mirunea::paletteLine("Button1"), std::out_of_range);
 }
 
-TEST(Palette, TaiOpenKeepsTheAddressExactlyAsTyped) {
-    EXPECT_EQ(mirunea::taiOpenLine(""), "Tai-Open=");
-    EXPECT_EQ(mirunea::taiOpenLine("  abc  "), "Tai-Open=  abc  ");
-    EXPECT_EQ(mirunea::taiOpenLine("http://例え.jp/パス?q=1"), "Tai-Open=http://例え.jp/パス?q=1");
+TEST(Palette, TaiOpenKeepsTheAddresssFirstLineExactlyAsTyped) {
+    const struct {
+        const char* address;
+        const char* line;
+    } cases[] = {
+        {"", "Tai-Open="},
+        {"  abc  ", "Tai-Open=  abc  "},
+        {"http://例え.jp/パス?q=1", "Tai-Open=http://例え.jp/パス?q=1"},
+        {"a\tb", "Tai-Open=a\tb"},
+        // Whatever brought a line break into the address box, the line ends before it.
+        {"http://example.test/login\n", "Tai-Open=http://example.test/login"},
+        {"x\r\nwait[3]\rTab[*]", "Tai-Open=x"},
+        {"x\ry", "Tai-Open=x"},
+        {"\nx", "Tai-Open="},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mirunea::taiOpenLine(c.address), c.line) << testing::PrintToString(c.address);
 }
 
 TEST(Palette, HeaderTemplateHasTheFourLines) {

@@ -11,10 +11,13 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/errors/exceptions.h"
 #include "core/script/script_text.h"
 #include "look/gtk_widgets.h"
+#include "tests/gui/dialog_recorder.h"
+#include "tests/gui/editor/offered_selection.h"
 #include "tests/gui/file_chooser_driver.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/bare_editor_test.h"
@@ -41,19 +44,8 @@ protected:
 
     void press(int key, int modifiers = wxMOD_NONE) { keys->press(key, modifiers); }
 
-    // Pastes text as another program offers it: as UTF8_STRING only, which GTK hands over unchanged,
-    // where its own text/plain copies would already have their line breaks made LF.
     void pasteFromAnotherProgram(const std::string& text) {
-        static std::string offered;
-        offered = text;
-        static const GtkTargetEntry utf8Only[] = {{const_cast<gchar*>("UTF8_STRING"), 0, 0}};
-        const auto give = +[](GtkClipboard*, GtkSelectionData* data, guint, gpointer) {
-            gtk_selection_data_set(data, gdk_atom_intern_static_string("UTF8_STRING"), 8,
-                                   reinterpret_cast<const guchar*>(offered.data()),
-                                   static_cast<gint>(offered.size()));
-        };
-        gtk_clipboard_set_with_data(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), utf8Only, 1, give, nullptr,
-                                    nullptr);
+        offerAsAnotherProgram(GDK_SELECTION_CLIPBOARD, text);
         pasteClipboard();
     }
 
@@ -168,6 +160,103 @@ TEST_F(ScriptEditorTest, PointingAtAStrayByteNamesIt) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(memo().GetScreenPosition() + wxPoint(x, y));
     EXPECT_TRUE(waitFor([] { return shownTooltip() == "文字にならないバイト 0x80"; }, 5s)) << shownTooltip();
+}
+
+// What the editor shows, as its view draws it.
+std::vector<unsigned char> drawingOf(wxTextCtrl& memo) {
+    GtkWidget* view = GTK_WIDGET(textViewOf(memo));
+    const int width = gtk_widget_get_allocated_width(view), height = gtk_widget_get_allocated_height(view);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cairo = cairo_create(surface);
+    gtk_widget_draw(view, cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    std::vector<unsigned char> drawing(pixels, pixels + cairo_image_surface_get_stride(surface) * height);
+    cairo_surface_destroy(surface);
+    return drawing;
+}
+
+TEST_F(ScriptEditorTest, InvisibleCharactersAreMarkedWhereTheyStandAndNamed) {
+    struct Case {
+        std::string pasted;
+        std::string lookalike;  // what the character would pass for
+    };
+    const Case cases[] = {
+        {"ab\u200Bcd", "abcd"},   {"ab\uFEFFcd", "abcd"},   {"ab\u00ADcd", "abcd"}, {"ab\u2060cd", "abcd"},
+        {"ab\u2028cd", "ab\ncd"}, {"ab\u2029cd", "ab\ncd"}, {"\u200Babcd", "abcd"},
+    };
+    for (const auto& c : cases) {
+        memo().Clear();
+        pasteFromAnotherProgram(c.pasted);
+        ASSERT_EQ(memo().GetValue().utf8_string(), c.pasted);
+        // Without the caret, which blinks.
+        findControl(*form, "Button1").SetFocus();
+        ASSERT_TRUE(focusReaches("Button1"));
+        pumpEvents(50ms);
+        const auto shown = drawingOf(memo());
+        memo().ChangeValue(wxString::FromUTF8(c.lookalike));
+        pumpEvents(50ms);
+        EXPECT_NE(shown, drawingOf(memo()))
+            << testing::PrintToString(c.pasted) << " looks like " << testing::PrintToString(c.lookalike);
+        memo().SetFocus();
+        ASSERT_TRUE(focusReaches("Memo1"));
+    }
+
+    // Pointing at the mark names the character.
+    memo().Clear();
+    pasteFromAnotherProgram("ab\u200Bcd");
+    GtkTextView* view = textViewOf(memo());
+    GtkTextIter invisible;
+    gtk_text_buffer_get_iter_at_offset(gtk_text_view_get_buffer(view), &invisible, 2);
+    GdkRectangle place;
+    gtk_text_view_get_iter_location(view, &invisible, &place);
+    int x = 0, y = 0;
+    gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_WIDGET, place.x, place.y + place.height / 2,
+                                          &x, &y);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(memo().GetScreenPosition() + wxPoint(x, y));
+    EXPECT_TRUE(waitFor([] { return shownTooltip() == "見えない文字 U+200B（ゼロ幅スペース）"; }, 5s))
+        << shownTooltip();
+}
+
+TEST_F(ScriptEditorTest, APasteCutShortByANulSaysSo) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* how;
+        bool middleButton;
+        std::string offered;
+        std::string pasted;
+        std::optional<std::string> notice;
+    };
+    const Case cases[] = {
+        {"Ctrl+V", false, "ab\r\n字c\0lost"s, "ab\n字c",
+         "貼り付けたテキストは 6 文字目に NUL 文字があるため、その手前までを貼り付けました"},
+        {"the middle button", true, "x\0y"s, "x",
+         "貼り付けたテキストは 2 文字目に NUL 文字があるため、その手前までを貼り付けました"},
+        // A program that counts its terminating NUL in loses nothing.
+        {"a terminating NUL", false, "whole\0"s, "whole", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        memo().Clear();
+        DialogRecorder recorder;
+        if (c.middleButton) {
+            offerAsAnotherProgram(GDK_SELECTION_PRIMARY, c.offered);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(memo().GetScreenPosition() + wxPoint(20, 20));
+            mouse.MouseClick(wxMOUSE_BTN_MIDDLE);
+            ASSERT_TRUE(waitFor([&] { return !memo().IsEmpty(); })) << c.how << ": nothing was pasted";
+        } else {
+            pasteFromAnotherProgram(c.offered);
+        }
+        pumpEvents(300ms);
+        EXPECT_EQ(memo().GetValue().utf8_string(), c.pasted) << c.how;
+        ASSERT_EQ(recorder.messageBoxes.size(), c.notice ? 1u : 0u) << c.how;
+        if (c.notice) {
+            EXPECT_EQ(recorder.messageBoxes[0].message, *c.notice);
+            EXPECT_TRUE(recorder.messageBoxes[0].style & wxICON_WARNING);
+        }
+    }
 }
 
 // Loads that show their progress at once.
