@@ -224,4 +224,25 @@ TEST_F(ScriptFilesTest, NulEndsWhatIsLoadedAndTheUserIsTold) {
     EXPECT_TRUE(recorder.messageBoxes[0].style & wxICON_WARNING);
 }
 
+// What a user meets in the dialogs themselves, checked in the user's language too.
+class ScriptFileDialogsTest : public ScriptFilesTest {};
+
+TEST_F(ScriptFileDialogsTest, EnterOnANameInAMissingFolderReportsThatTheFileCannotBeCreated) {
+    writeBytes(folder / "x.txt", "kept");
+    memo().ChangeValue("new text");
+    DialogRecorder recorder;
+    FileChooserDriver::Answer typed = saveAs("missing/x.txt");
+    typed.typeOnKeyboard = true;
+    typed.pressEnter = true;
+    save(typed);
+
+    ASSERT_EQ(recorder.messageBoxes.size(), 1u);
+    EXPECT_EQ(recorder.messageBoxes[0].message,
+              "ファイル " + (folder / "missing/x.txt").string() + " を作成できません.");
+    EXPECT_TRUE(recorder.messageBoxes[0].style & wxICON_ERROR);
+    EXPECT_EQ(readBytes(folder / "x.txt"), "kept");
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    EXPECT_EQ(memo().GetValue(), "new text");
+}
+
 }  // namespace
