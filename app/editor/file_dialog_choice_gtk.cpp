@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 #include <wx/filedlg.h>
+#include <wx/utils.h>
 
 #include "editor/file_dialog_choice.h"
 
@@ -7,6 +8,14 @@ namespace {
 
 GtkFileChooser* chooserOf(wxFileDialog& dialog) {
     return GTK_FILE_CHOOSER(dialog.GetHandle());
+}
+
+// One of GTK's own stock labels in the user's language, without its access letter: "Save _As" is
+// "名前を付けて保存(_A)" in Japanese, the title the system's own save dialog has on Windows.
+wxString stockTitle(const char* label) {
+    wxString title = wxString::FromUTF8(g_dpgettext2("gtk30", "Stock label", label));
+    title.Replace("_", "&");
+    return wxStripMenuCodes(title, wxStrip_Mnemonics | wxStrip_CJKMnemonics);
 }
 
 // Enter on a name typed into a folder that does not exist: GTK refuses such a name with a box of its own
@@ -33,8 +42,9 @@ gboolean takeNameInMissingFolder(GtkWidget* window, GdkEventKey* key, gpointer d
 }  // namespace
 
 wxFileDialog* newFileDialog(wxWindow* parent, const wxString& filter, long style) {
-    // GTK's own title for its file chooser, in the user's language; the window manager places it.
-    const wxString title = wxString::FromUTF8(g_dgettext("gtk30", "Select a File"));
+    // Titled as the system's own dialogs are on Windows, "開く" and "名前を付けて保存"; the window manager
+    // places it.
+    const wxString title = stockTitle((style & wxFD_SAVE) != 0 ? "Save _As" : "_Open");
     auto* dialog = new wxFileDialog(parent, title, wxEmptyString, wxEmptyString, filter, style);
     g_signal_connect(dialog->GetHandle(), "key-press-event", G_CALLBACK(takeNameInMissingFolder), dialog);
     return dialog;

@@ -227,6 +227,12 @@ TEST_F(ScriptFilesTest, NulEndsWhatIsLoadedAndTheUserIsTold) {
 // What a user meets in the dialogs themselves, checked in the user's language too.
 class ScriptFileDialogsTest : public ScriptFilesTest {};
 
+TEST_F(ScriptFileDialogsTest, EachDialogHasTheSystemsTitleForItsPurpose) {
+    writeBytes(folder / "a.txt", "a");
+    EXPECT_EQ(load(open(folder / "a.txt")).title, japaneseLocale() ? "開く" : "Open");
+    EXPECT_EQ(save(saveAs("b.txt")).title, japaneseLocale() ? "名前を付けて保存" : "Save As");
+}
+
 TEST_F(ScriptFileDialogsTest, EnterOnANameInAMissingFolderReportsThatTheFileCannotBeCreated) {
     writeBytes(folder / "x.txt", "kept");
     memo().ChangeValue("new text");
