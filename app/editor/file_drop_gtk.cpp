@@ -26,7 +26,7 @@ gboolean askForFiles(GtkWidget* view, GdkDragContext* context, gint, gint, guint
     return TRUE;
 }
 
-// Addresses that are no local files (a link from a browser) are text, inserted where the edit box's own
+// Addresses that are not local files (a link from a browser) are text, inserted where the edit box's own
 // drop would insert them: at the mark it keeps for the drop point.
 void insertAtDropPoint(GtkTextView* view, const std::string& text) {
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
@@ -41,10 +41,10 @@ void insertAtDropPoint(GtkTextView* view, const std::string& text) {
 }
 
 // Only local files are loaded.
-gboolean takeFiles(GtkWidget* view, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
-                   guint time, gpointer targetPointer) {
+void takeFiles(GtkWidget* view, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
+               guint time, gpointer targetPointer) {
     auto& target = *static_cast<DropTarget*>(targetPointer);
-    if (gtk_selection_data_get_target(data) != target.uriList) return FALSE;
+    if (gtk_selection_data_get_target(data) != target.uriList) return;  // text, for the edit box's own drop
     g_signal_stop_emission_by_name(view, "drag-data-received");
     std::vector<std::filesystem::path> files;
     bool otherAddresses = false;
@@ -63,14 +63,13 @@ gboolean takeFiles(GtkWidget* view, GdkDragContext* context, gint, gint, GtkSele
     if (files.empty() || otherAddresses) {
         insertAtDropPoint(GTK_TEXT_VIEW(view), addresses);
         gtk_drag_finish(context, TRUE, FALSE, time);
-        return TRUE;
+        return;
     }
     gtk_drag_finish(context, TRUE, FALSE, time);
     // The load may show its progress and the error box, each a loop of its own, which must not run
     // while the dragging program still waits for the drop to end.
     target.editor.CallAfter(
         [&target, files = std::move(files)]() mutable { target.dropped(std::move(files)); });
-    return TRUE;
 }
 
 }  // namespace
