@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 #include <wx/filedlg.h>
+#include <wx/utils.h>
 
 #include "editor/file_dialog_choice.h"
 
@@ -9,12 +10,44 @@ GtkFileChooser* chooserOf(wxFileDialog& dialog) {
     return GTK_FILE_CHOOSER(dialog.GetHandle());
 }
 
+// One of GTK's own stock labels in the user's language, without its access letter: "Save _As" is
+// "名前を付けて保存(_A)" in Japanese, the title the system's own save dialog has on Windows.
+wxString stockTitle(const char* label) {
+    wxString title = wxString::FromUTF8(g_dpgettext2("gtk30", "Stock label", label));
+    title.Replace("_", "&");
+    return wxStripMenuCodes(title, wxStrip_Mnemonics | wxStrip_CJKMnemonics);
+}
+
+// Enter on a name typed into a folder that does not exist: GTK refuses such a name with a box of its own
+// and keeps the dialog open, but the program must try the path and report that the file cannot be
+// created there, as for any other place where it cannot be.
+gboolean takeNameInMissingFolder(GtkWidget* window, GdkEventKey* key, gpointer dialog) {
+    const bool enter =
+        key->keyval == GDK_KEY_Return || key->keyval == GDK_KEY_KP_Enter || key->keyval == GDK_KEY_ISO_Enter;
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(window);
+    if (!enter || gtk_file_chooser_get_action(chooser) != GTK_FILE_CHOOSER_ACTION_SAVE ||
+        !GTK_IS_ENTRY(gtk_window_get_focus(GTK_WINDOW(window))))
+        return FALSE;
+    gchar* chosen = gtk_file_chooser_get_filename(chooser);
+    if (chosen == nullptr) return FALSE;
+    gchar* folder = g_path_get_dirname(chosen);
+    const bool missing = !g_file_test(folder, G_FILE_TEST_IS_DIR);
+    g_free(folder);
+    g_free(chosen);
+    if (!missing) return FALSE;
+    static_cast<wxFileDialog*>(dialog)->EndModal(wxID_OK);
+    return TRUE;
+}
+
 }  // namespace
 
 wxFileDialog* newFileDialog(wxWindow* parent, const wxString& filter, long style) {
-    // GTK's own title for its file chooser, in the user's language; the window manager places it.
-    const wxString title = wxString::FromUTF8(g_dgettext("gtk30", "Select a File"));
-    return new wxFileDialog(parent, title, wxEmptyString, wxEmptyString, filter, style);
+    // Titled as the system's own dialogs are on Windows, "開く" and "名前を付けて保存"; the window manager
+    // places it.
+    const wxString title = stockTitle((style & wxFD_SAVE) != 0 ? "Save _As" : "_Open");
+    auto* dialog = new wxFileDialog(parent, title, wxEmptyString, wxEmptyString, filter, style);
+    g_signal_connect(dialog->GetHandle(), "key-press-event", G_CALLBACK(takeNameInMissingFolder), dialog);
+    return dialog;
 }
 
 std::filesystem::path chosenPath(wxFileDialog& dialog) {

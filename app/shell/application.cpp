@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/xrc/xmlres.h>
 
@@ -13,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/start_up_show.h"
 #include "shell/toolkit_language.h"
+#include "shell/window_taken_away.h"
 
 void InitLayoutResources();
 
@@ -45,6 +47,7 @@ bool Application::StartUp() {
         Form1 = new TForm1(*browserEngine_);
         SetTopWindow(Form1);
         Form1->Bind(wxEVT_CLOSE_WINDOW, &Application::EndWithMainWindow, this);
+        whenTakenAway(*Form1, [this] { EndWithoutMainWindow(); });
         AboutBox = new TAboutBox();
         showAsStarted(*Form1);
         return true;
@@ -62,7 +65,19 @@ bool Application::StartUp() {
 void Application::EndWithMainWindow(wxCloseEvent&) {
     // Granted at once, whatever the editor holds; the hidden About box must not keep the program alive.
     Form1->Destroy();
+    Form1 = nullptr;
     ExitMainLoop();
+}
+
+void Application::EndWithoutMainWindow() {
+    // The main loop can only be ended once it runs again, when the dialogs' own loops have returned, and
+    // the main window destroyed only then: the handlers that opened those loops may still use it on their
+    // way out.
+    Form1->Hide();
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (GetMainLoop() != nullptr && GetMainLoop()->IsRunning()) ExitMainLoop();
+    });
 }
 
 std::unique_ptr<BrowserEngine> Application::StartBrowserEngine() {
@@ -70,8 +85,10 @@ std::unique_ptr<BrowserEngine> Application::StartBrowserEngine() {
 }
 
 int Application::OnExit() {
-    // Windows go before the engine they depend on; wxWidgets has already destroyed the closed main window.
+    // Windows go before the engine they depend on, the last created first; a main window that was closed
+    // is already on its way.
     if (AboutBox != nullptr) AboutBox->Destroy();
+    if (Form1 != nullptr) Form1->Destroy();
     AboutBox = nullptr;
     Form1 = nullptr;
     DeletePendingObjects();

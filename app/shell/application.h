@@ -35,6 +35,7 @@ protected:
 
 private:
     void EndWithMainWindow(wxCloseEvent& event);
+    void EndWithoutMainWindow();
 
     std::unique_ptr<BrowserEngine> browserEngine_;
 };

@@ -12,6 +12,7 @@
 #include "core/script_file/readable_path.h"
 #include "core/script_file/script_file.h"
 #include "editor/address_box.h"
+#include "editor/file_drop.h"
 #include "look/edit_box_keys.h"
 #include "look/find_control.h"
 #include "look/layout_scaling.h"
@@ -27,6 +28,7 @@ constexpr size_t fileMenuPosition = 0;
 
 wxDEFINE_EVENT(EVT_FORM_CREATE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_FILE_MENU_CLICK, wxCommandEvent);
+wxDEFINE_EVENT(EVT_FILES_DROPPED, wxCommandEvent);
 
 }  // namespace
 
@@ -79,6 +81,13 @@ void TForm1::BindEvents(wxWindow& clientArea) {
     Bind(wxEVT_BUTTON, &TForm1::Button15Click, this, XRCID("Button15"));
     Bind(wxEVT_BUTTON, &TForm1::Button16Click, this, XRCID("Button16"));
     Bind(wxEVT_MENU, &TForm1::About1Click, this, XRCID("About1"));
+    Bind(EVT_FILES_DROPPED, &TForm1::Memo1DragDrop, this);
+    // Dispatched as an event, so that an error reaches the error box.
+    whenFilesDropped(*Memo1, [this](std::vector<std::filesystem::path> files) {
+        droppedFiles_ = std::move(files);
+        wxCommandEvent dropped(EVT_FILES_DROPPED);
+        ProcessWindowEvent(dropped);
+    });
 
     for (wxWindow* child : clientArea.GetChildren()) {
         if (dynamic_cast<wxButton*>(child) != nullptr)
@@ -158,10 +167,18 @@ void TForm1::Button3Click(wxCommandEvent&) {
 void TForm1::Button5Click(wxEvent&) {
     const auto path = OpenDialog1->Choose();
     if (!path) return;
-    mirunea::LoadedScript script = mirunea::loadScript(*path, ScriptEditor::largestFile);
+    LoadScriptFile(*path);
+}
+
+void TForm1::Memo1DragDrop(wxCommandEvent&) {
+    LoadScriptFile(fileToLoad(droppedFiles_));
+}
+
+void TForm1::LoadScriptFile(const std::filesystem::path& path) {
+    mirunea::LoadedScript script = mirunea::loadScript(path, ScriptEditor::largestFile);
     scriptEditor_->Load(script.text);
     lastFileContent_ = std::move(script);
-    TellWhatWasNotLoaded(*lastFileContent_, *path);
+    TellWhatWasNotLoaded(*lastFileContent_, path);
 }
 
 void TForm1::TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std::filesystem::path& path) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/script/script_text.h"
 #include "editor/script_editor.h"
@@ -39,6 +40,8 @@ public:
     void Button14Click(wxCommandEvent& event);
     void About1Click(wxCommandEvent& event);
     void Button16Click(wxCommandEvent& event);
+    // Files dropped onto the script editor: loaded as the load command loads the file chosen.
+    void Memo1DragDrop(wxCommandEvent& event);
 
 private:
     void BindEvents(wxWindow& clientArea);
@@ -47,6 +50,7 @@ private:
     void MoveFocusWithArrowKeys(wxKeyEvent& event);
     void RaiseMenuClick(wxMenuEvent& event);
     void LoadFromFileMenu();
+    void LoadScriptFile(const std::filesystem::path& path);
     void TellWhatWasNotLoaded(const mirunea::LoadedScript& script, const std::filesystem::path& path);
 
     BrowserPane* browserPane_;
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<ScriptFileDialog> OpenDialog1;
     // The bytes and byte forms of the script last loaded or saved, so that saving reproduces them.
     std::optional<mirunea::LoadedScript> lastFileContent_;
+    std::vector<std::filesystem::path> droppedFiles_;
     // Set while the File drop-down is opened again after its load, which must not load once more.
     bool reopeningFileMenu_ = false;
 };

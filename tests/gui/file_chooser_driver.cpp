@@ -22,6 +22,16 @@ FileChooserDriver::FileChooserDriver(Answer answer) : answer_(std::move(answer))
 
 void FileChooserDriver::Tick(wxTimerEvent&) {
     GtkWidget* dialog = shownGtkWindow(GTK_TYPE_FILE_CHOOSER_DIALOG);
+    if (enterPressed_) {
+        // A dialog that did not take the name is cancelled after a while, so that the command can end.
+        if (dialog == nullptr) {
+            timer_.Stop();
+        } else if (++ticksAfterEnter_ > maxTicksWaitingForSelection) {
+            timer_.Stop();
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        }
+        return;
+    }
     if (dialog == nullptr) return;
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     if (step_ == Step::WaitingForDialog) {
@@ -56,8 +66,15 @@ void FileChooserDriver::Tick(wxTimerEvent&) {
             wxUIActionSimulator().Text(answer_.typedName.c_str());
             typed_ = true;
         } else if (taken(gtk_file_chooser_get_current_name(chooser)) == answer_.typedName) {
-            step_ = Step::Accepting;  // once the name box shows every key pressed
+            // once the name box shows every key pressed
+            step_ = answer_.pressEnter ? Step::PressingEnter : Step::Accepting;
         }
+        return;
+    }
+    if (step_ == Step::PressingEnter) {
+        step_ = Step::Done;
+        enterPressed_ = true;
+        wxUIActionSimulator().Char(WXK_RETURN);
         return;
     }
     if (step_ == Step::Accepting) {

@@ -17,6 +17,8 @@ public:
         std::string typedName;
         // Types `typedName` into the name box with real key presses, as a person does.
         bool typeOnKeyboard = false;
+        // Accepts the typed name with the Enter key, as a person does, instead of the dialog's answer.
+        bool pressEnter = false;
         std::optional<int> filterIndex;
         bool accept = true;
         // Runs after the dialog has taken the answer in, just before it is accepted.
@@ -37,7 +39,7 @@ public:
     const Offer& offered() const { return offer_; }
 
 private:
-    enum class Step { WaitingForDialog, Typing, Accepting, Done };
+    enum class Step { WaitingForDialog, Typing, Accepting, PressingEnter, Done };
     void Tick(wxTimerEvent& event);
 
     Answer answer_;
@@ -46,5 +48,7 @@ private:
     bool typed_ = false;
     static constexpr int maxTicksWaitingForSelection = 50;
     int ticksWaitingForSelection_ = 0;
+    bool enterPressed_ = false;
+    int ticksAfterEnter_ = 0;
     wxTimer timer_;
 };

@@ -129,8 +129,17 @@ TEST_F(ScriptFilesTest, SaveAndLoadGoThroughTheSystemDialogsWithTheirSettings) {
 
     // Lone LF and CR become CR LF in the editor.
     writeFile(folder.path() / "lf.txt", "a\nb\rc");
-    ASSERT_TRUE(useDialog("Button5", [&](HWND) { chooseByTyping((folder.path() / "lf").wstring()); }));
+    std::wstring openTitle;
+    ASSERT_TRUE(useDialog("Button5", [&](HWND dialog) {
+        wchar_t text[128] = {};
+        GetWindowTextW(dialog, text, 128);
+        openTitle = text;
+        chooseByTyping((folder.path() / "lf").wstring());
+    }));
     EXPECT_EQ(withCrLf(memo().GetValue()), "a\r\nb\r\nc");
+    // Each dialog has the system's title for what it does, not one title for both.
+    EXPECT_FALSE(openTitle.empty());
+    EXPECT_NE(openTitle, title);
 
     // A cancelled dialog changes nothing.
     ASSERT_TRUE(useDialog("Button5", [](HWND) { input::press(VK_ESCAPE); }));

@@ -224,4 +224,31 @@ TEST_F(ScriptFilesTest, NulEndsWhatIsLoadedAndTheUserIsTold) {
     EXPECT_TRUE(recorder.messageBoxes[0].style & wxICON_WARNING);
 }
 
+// What a user meets in the dialogs themselves, checked in the user's language too.
+class ScriptFileDialogsTest : public ScriptFilesTest {};
+
+TEST_F(ScriptFileDialogsTest, EachDialogHasTheSystemsTitleForItsPurpose) {
+    writeBytes(folder / "a.txt", "a");
+    EXPECT_EQ(load(open(folder / "a.txt")).title, japaneseLocale() ? "開く" : "Open");
+    EXPECT_EQ(save(saveAs("b.txt")).title, japaneseLocale() ? "名前を付けて保存" : "Save As");
+}
+
+TEST_F(ScriptFileDialogsTest, EnterOnANameInAMissingFolderReportsThatTheFileCannotBeCreated) {
+    writeBytes(folder / "x.txt", "kept");
+    memo().ChangeValue("new text");
+    DialogRecorder recorder;
+    FileChooserDriver::Answer typed = saveAs("missing/x.txt");
+    typed.typeOnKeyboard = true;
+    typed.pressEnter = true;
+    save(typed);
+
+    ASSERT_EQ(recorder.messageBoxes.size(), 1u);
+    EXPECT_EQ(recorder.messageBoxes[0].message,
+              "ファイル " + (folder / "missing/x.txt").string() + " を作成できません.");
+    EXPECT_TRUE(recorder.messageBoxes[0].style & wxICON_ERROR);
+    EXPECT_EQ(readBytes(folder / "x.txt"), "kept");
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    EXPECT_EQ(memo().GetValue(), "new text");
+}
+
 }  // namespace

@@ -133,9 +133,10 @@ TEST(StartUp, BuildsBothWindowsAndShowsOnlyTheMainWindow) {
     // Closing the main window with unsaved text asks nothing and takes the window down.
     findControl<wxTextCtrl>(*Form1, "Memo1").ChangeValue("unsaved");
     DialogRecorder recorder;
-    EXPECT_TRUE(Form1->Close());
+    TForm1* const mainWindow = Form1;
+    EXPECT_TRUE(mainWindow->Close());
     EXPECT_EQ(recorder.dialogsShown, 0);
-    EXPECT_TRUE(wxPendingDelete.Member(Form1)) << "the main window was not destroyed";
+    EXPECT_TRUE(wxPendingDelete.Member(mainWindow)) << "the main window was not destroyed";
     AboutBox->Destroy();
     AboutBox = nullptr;
     Form1 = nullptr;

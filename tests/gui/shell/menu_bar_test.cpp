@@ -141,7 +141,7 @@ TEST_F(MenuBarTest, MovingAcrossFromHelpRunsTheLoadAndACancelKeepsTheText) {
     mouse.MouseMove(screenCentre(menu(fileMenu).m_owner));
     EXPECT_TRUE(waitFor([&] { return driver.answered(); }, 10s)) << "moving across did not run the load";
     // The dialog has the system's own title, in the user's language.
-    EXPECT_EQ(driver.offered().title, japaneseLocale() ? "ファイルを選択" : "Select a File");
+    EXPECT_EQ(driver.offered().title, japaneseLocale() ? "開く" : "Open");
     expectFileDropDownOpenAfterwards();
     EXPECT_EQ(memo().GetValue(), "kept");
 }
