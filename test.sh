@@ -9,12 +9,12 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 # A short run of the file-format fuzzer; the long runs are fuzz/run.sh with more seconds.
 fuzz/run.sh 20 2>&1 | tail -n 3
-# Both Windows executables are built and checked, with their tests, which run under wine.
-./build-windows.sh
+# The installable releases: the Debian package from the release build and the Windows zips, whose two
+# executables are built and checked on the way (./build-windows.sh); then the Windows tests, which run
+# under wine.
+./build-packages.sh
 cmake --build --preset windows-x86_64
 cmake --build --preset windows-i686
-# The installable releases: the Debian package from the release build and the Windows zips.
-./build-packages.sh
 # Every leg runs, whatever the others give; any failing fails the whole.
 run_tests() {
   local status=0
