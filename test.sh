@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything (installing what is missing) and runs every test: the Linux program's, then the
-# Windows program's under wine. GUI tests get a virtual display with a window manager when there is none.
+# Builds everything (installing what is missing) and runs every test: the Linux program's, the packages'
+# checks, then the Windows program's under wine. GUI tests get a virtual display with a window manager
+# when there is none.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
@@ -8,14 +9,17 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 # A short run of the file-format fuzzer; the long runs are fuzz/run.sh with more seconds.
 fuzz/run.sh 20 2>&1 | tail -n 3
-# Both Windows executables are built and checked, with their tests, which run under wine.
-./build-windows.sh
+# The installable releases: the Debian package from the release build and the Windows zips, whose two
+# executables are built and checked on the way (./build-windows.sh); then the Windows tests, which run
+# under wine.
+./build-packages.sh
 cmake --build --preset windows-x86_64
 cmake --build --preset windows-i686
 # Every leg runs, whatever the others give; any failing fails the whole.
 run_tests() {
   local status=0
   tests/gui/with_window_manager.sh ctest --preset debug || status=1
+  tests/gui/with_window_manager.sh tests/packages/check_packages.sh || status=1
   tests/gui/with_window_manager.sh ctest --preset windows-x86_64 || status=1
   # wine32 needs a kernel that runs 32-bit programs; some virtual machines' kernels refuse them.
   if /usr/lib/wine/wine --version >/dev/null 2>&1; then

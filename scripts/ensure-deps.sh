@@ -14,22 +14,12 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-sudo_if_needed=()
-[ "$(id -u)" -ne 0 ] && sudo_if_needed=(sudo)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  "${sudo_if_needed[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_if_needed[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "$0")"/install-missing-packages.sh "${packages[@]}"
 
 # The GUI tests also run in the locale of the program's users.
 if ! locale -a | grep -qix 'ja_JP.utf8'; then
   echo "Generating the ja_JP.UTF-8 locale"
+  sudo_if_needed=()
+  [ "$(id -u)" -ne 0 ] && sudo_if_needed=(sudo)
   "${sudo_if_needed[@]}" localedef -i ja_JP -c -f UTF-8 -A /usr/share/locale/locale.alias ja_JP.UTF-8
 fi

@@ -55,16 +55,7 @@ fi
 write_if_changed "$own_sources.list" "$(one_line_sources)"
 write_if_changed "$own_sources.sources" "$(stanza_sources)"
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ] || [ -n "${apt_lists_stale:-}" ]; then
+if [ -n "${apt_lists_stale:-}" ]; then
   "${sudo_if_needed[@]}" apt-get update -qq
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive "${sudo_if_needed[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "$0")"/install-missing-packages.sh "${packages[@]}"
