@@ -43,15 +43,10 @@ gboolean refuseColorChooser(WebKitWebView*, WebKitColorChooserRequest* request, 
     return TRUE;
 }
 
-void showPageMessage(BrowserPane::Native& pane, const char* message) {
-    gtk_label_set_text(GTK_LABEL(pane.pageMessage), message);
-    gtk_widget_show(pane.pageMessageBar);
-}
-
 // A script dialog holds the page's script, and with it every load, until it is answered; shown the
 // engine's way it also takes the pane's input. So each is answered at once, as a user who wants the page
 // to go on would: an alert is dismissed, a confirm or prompt cancelled, and leaving the page is always
-// allowed. The message stays visible below the page until the user closes it or the next one comes.
+// allowed. The message is kept in the bar below the page.
 gboolean answerScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer nativePane) {
     switch (webkit_script_dialog_get_dialog_type(dialog)) {
         case WEBKIT_SCRIPT_DIALOG_CONFIRM:
@@ -63,8 +58,13 @@ gboolean answerScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer
         default:
             break;
     }
-    showPageMessage(*static_cast<BrowserPane::Native*>(nativePane), webkit_script_dialog_get_message(dialog));
+    static_cast<BrowserPane::Native*>(nativePane)->messageBar.Add(webkit_script_dialog_get_message(dialog));
     return TRUE;
+}
+
+// The bar speaks of the page shown; another page's start takes the old page's messages away.
+void clearMessagesOfLeftPage(WebKitWebView*, WebKitLoadEvent event, gpointer nativePane) {
+    if (event == WEBKIT_LOAD_STARTED) static_cast<BrowserPane::Native*>(nativePane)->messageBar.PageStarted();
 }
 
 // Turns off one of the engine's web features, named by its identifier.
@@ -104,6 +104,7 @@ WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Nati
     g_signal_connect(view, "run-file-chooser", G_CALLBACK(refuseFileChooser), nullptr);
     g_signal_connect(view, "run-color-chooser", G_CALLBACK(refuseColorChooser), nullptr);
     g_signal_connect(view, "script-dialog", G_CALLBACK(answerScriptDialog), &pane);
+    g_signal_connect(view, "load-changed", G_CALLBACK(clearMessagesOfLeftPage), &pane);
     return view;
 }
 
@@ -112,30 +113,20 @@ void paintAsBlankPage(GtkWidget* holder) {
     addWidgetStyle(holder, "box { background-color: white; }");
 }
 
-void addPageMessageBar(BrowserPane::Native& pane) {
-    pane.pageMessageBar = gtk_info_bar_new();
-    gtk_info_bar_set_show_close_button(GTK_INFO_BAR(pane.pageMessageBar), TRUE);
-    pane.pageMessage = gtk_label_new(nullptr);
-    gtk_label_set_ellipsize(GTK_LABEL(pane.pageMessage), PANGO_ELLIPSIZE_END);
-    gtk_widget_show(pane.pageMessage);
-    gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(pane.pageMessageBar))),
-                      pane.pageMessage);
-    g_signal_connect(pane.pageMessageBar, "response", G_CALLBACK(gtk_widget_hide), nullptr);
-    gtk_box_pack_end(GTK_BOX(pane.holder), pane.pageMessageBar, FALSE, FALSE, 0);
-}
-
 }  // namespace
 
 BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
     : engine_(engine), native_(std::make_unique<Native>()) {
     native_->holder = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     paintAsBlankPage(native_->holder);
+    gtk_box_pack_end(GTK_BOX(native_->holder), native_->messageBar.widget(), FALSE, FALSE, 0);
     Create(parent, wxID_ANY, native_->holder);
 }
 
 // A web process kept busy by its page would not notice the program's end for seconds; it is ended with
 // the pane.
 BrowserPane::~BrowserPane() {
+    native_->messageBar.Clear();
     native_->loader.reset();
     if (native_->view != nullptr) {
         g_signal_handlers_disconnect_by_data(native_->view, native_.get());
@@ -151,7 +142,6 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
         native_->loader = std::make_unique<PageLoader>(view);
-        addPageMessageBar(*native_);
         // From now on the view takes the focus that the pane had.
         const bool hadFocus = gtk_widget_has_focus(native_->holder);
         gtk_widget_set_can_focus(native_->holder, FALSE);

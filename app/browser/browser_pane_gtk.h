@@ -6,11 +6,11 @@
 
 #include "browser/browser_pane.h"
 #include "browser/page_loader_gtk.h"
+#include "browser/page_message_bar_gtk.h"
 
 struct BrowserPane::Native {
     GtkWidget* holder = nullptr;    // the pane's own widget, present from the start
     WebKitWebView* view = nullptr;  // inside the holder once the first load asked for it
     std::unique_ptr<PageLoader> loader;
-    GtkWidget* pageMessageBar = nullptr;  // below the view: the latest alert, confirm or prompt of the page
-    GtkWidget* pageMessage = nullptr;
+    PageMessageBar messageBar;  // below the view
 };

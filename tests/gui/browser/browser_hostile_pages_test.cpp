@@ -61,8 +61,8 @@ TEST_F(BrowserHostilePagesTest, ScriptDialogsAreAnsweredAtOnceAndNeverHoldALoad)
     pumpEvents(300ms);
     EXPECT_EQ(countShownWindows(), windowsBefore);
     EXPECT_EQ(recorder.dialogsShown, 0);
-    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(pane().native().pageMessage)), "again");
-    EXPECT_TRUE(gtk_widget_get_visible(pane().native().pageMessageBar));
+    EXPECT_EQ(shownText(messageBar(pane())), "again");
+    EXPECT_TRUE(barShown(messageBar(pane())));
 
     typeAndClickLoad(*form, server.url("/after"));
     EXPECT_TRUE(waitForTitle("after"));
