@@ -1,5 +1,8 @@
 #include "browser/browser_pane_gtk.h"
 
+#include <optional>
+#include <string>
+
 #include "browser/browser_engine_gtk.h"
 #include "browser/web_process_sandbox.h"
 #include "core/browser/address_text.h"
@@ -43,22 +46,39 @@ gboolean refuseColorChooser(WebKitWebView*, WebKitColorChooserRequest* request, 
     return TRUE;
 }
 
-// A script dialog holds the page's script, and with it every load, until it is answered; shown the
-// engine's way it also takes the pane's input. So each is answered at once, as a user who wants the page
-// to go on would: an alert is dismissed, a confirm or prompt cancelled, and leaving the page is always
-// allowed. The message is kept in the bar below the page.
-gboolean answerScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer nativePane) {
-    switch (webkit_script_dialog_get_dialog_type(dialog)) {
-        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-            webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
-            break;
+// Script dialogs go to the bar below the page; shown the engine's way they would take the whole window's
+// input. An alert is kept there and dismissed at once, so the page goes on; leaving the page is always
+// allowed. A confirm or prompt waits for the user's answer in the bar, and the page's script with it.
+gboolean handleScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer nativePane) {
+    PageMessageBar& bar = static_cast<BrowserPane::Native*>(nativePane)->messageBar;
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    const char* message = webkit_script_dialog_get_message(dialog);
+    switch (type) {
         case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
             webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+            return TRUE;
+        case WEBKIT_SCRIPT_DIALOG_ALERT:
+            bar.Add(message);
             return TRUE;
         default:
             break;
     }
-    static_cast<BrowserPane::Native*>(nativePane)->messageBar.Add(webkit_script_dialog_get_message(dialog));
+    const bool prompt = type == WEBKIT_SCRIPT_DIALOG_PROMPT;
+    std::optional<std::string> entryText;
+    if (prompt) {
+        const char* defaultText = webkit_script_dialog_prompt_get_default_text(dialog);
+        entryText = defaultText != nullptr ? defaultText : "";
+    }
+    // Kept until the answer; closing it lets the page's script go on with that answer.
+    webkit_script_dialog_ref(dialog);
+    bar.Ask(message, entryText, [dialog, prompt](std::optional<std::string> accepted) {
+        if (!prompt)
+            webkit_script_dialog_confirm_set_confirmed(dialog, accepted.has_value());
+        else if (accepted)
+            webkit_script_dialog_prompt_set_text(dialog, accepted->c_str());
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+    });
     return TRUE;
 }
 
@@ -103,7 +123,7 @@ WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Nati
     g_signal_connect(view, "print", G_CALLBACK(refusePrinting), nullptr);
     g_signal_connect(view, "run-file-chooser", G_CALLBACK(refuseFileChooser), nullptr);
     g_signal_connect(view, "run-color-chooser", G_CALLBACK(refuseColorChooser), nullptr);
-    g_signal_connect(view, "script-dialog", G_CALLBACK(answerScriptDialog), &pane);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(handleScriptDialog), &pane);
     g_signal_connect(view, "load-changed", G_CALLBACK(clearMessagesOfLeftPage), &pane);
     return view;
 }
@@ -141,12 +161,15 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_box_pack_start(GTK_BOX(native_->holder), GTK_WIDGET(view), TRUE, TRUE, 0);
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
-        native_->loader = std::make_unique<PageLoader>(view);
+        native_->loader = std::make_unique<PageLoader>(
+            view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
         // From now on the view takes the focus that the pane had.
         const bool hadFocus = gtk_widget_has_focus(native_->holder);
         gtk_widget_set_can_focus(native_->holder, FALSE);
         if (hadFocus) gtk_widget_grab_focus(GTK_WIDGET(view));
     }
+    // The page is left: a question it waits on is answered キャンセル, and what the bar said of it goes.
+    native_->messageBar.Clear();
     requestedAddress_ = mirunea::addressToLoad(typedAddress);
     native_->loader->Load(requestedAddress_);
 }
