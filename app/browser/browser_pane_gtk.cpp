@@ -6,6 +6,7 @@
 #include "browser/browser_engine_gtk.h"
 #include "browser/web_process_sandbox.h"
 #include "core/browser/address_text.h"
+#include "core/browser/new_window_rule.h"
 #include "core/errors/exceptions.h"
 #include "look/gtk_widgets.h"
 
@@ -17,8 +18,19 @@ gboolean denyPermission(WebKitWebView*, WebKitPermissionRequest* request, gpoint
     return TRUE;
 }
 
-// Pop-ups and target=_blank links open no window.
-GtkWidget* openNoWindow(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+// No page ever gets a second window. What the user clicked to open in one (a target=_blank link, a
+// script the click ran) is shown in the pane instead; a window a script opens by itself is refused.
+GtkWidget* openInPaneInstead(WebKitWebView*, WebKitNavigationAction* action, gpointer nativePane) {
+    auto& pane = *static_cast<BrowserPane::Native*>(nativePane);
+    const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const mirunea::NewWindowOutcome outcome = mirunea::newWindowOutcome(
+        webkit_navigation_action_is_user_gesture(action), address != nullptr ? address : "");
+    if (outcome.loadInPane) {
+        pane.messageBar.AddForNextPage(outcome.note);
+        pane.loader->Load(address);
+    } else {
+        pane.messageBar.Add(outcome.note);
+    }
     return nullptr;
 }
 
@@ -107,7 +119,9 @@ WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Nati
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // The engine would refuse a window a script opens by itself without a word; asked about every one,
+    // the pane can tell the user (see openInPaneInstead), and it opens none.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
     // The page area is part of a fixed layout; a page may not take the screen.
     webkit_settings_set_enable_fullscreen(settings, FALSE);
     // Older Japanese sites, the kind our users write scripts for, often send Shift_JIS without naming
@@ -118,7 +132,7 @@ WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Nati
     disableFeature(settings, "ServiceWorkers");
 
     g_signal_connect(view, "permission-request", G_CALLBACK(denyPermission), nullptr);
-    g_signal_connect(view, "create", G_CALLBACK(openNoWindow), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(openInPaneInstead), &pane);
     g_signal_connect(view, "decide-policy", G_CALLBACK(dropUnshowableResponse), nullptr);
     g_signal_connect(view, "print", G_CALLBACK(refusePrinting), nullptr);
     g_signal_connect(view, "run-file-chooser", G_CALLBACK(refuseFileChooser), nullptr);
