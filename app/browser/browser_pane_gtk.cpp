@@ -162,6 +162,7 @@ BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
 BrowserPane::~BrowserPane() {
     native_->messageBar.Clear();
     native_->loader.reset();
+    native_->failurePages.reset();
     if (native_->view != nullptr) {
         g_signal_handlers_disconnect_by_data(native_->view, native_.get());
         webkit_web_view_terminate_web_process(native_->view);
@@ -175,6 +176,7 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_box_pack_start(GTK_BOX(native_->holder), GTK_WIDGET(view), TRUE, TRUE, 0);
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
+        native_->failurePages = std::make_unique<LoadFailurePages>(view);
         native_->loader = std::make_unique<PageLoader>(
             view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
         // From now on the view takes the focus that the pane had.

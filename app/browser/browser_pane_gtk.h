@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "browser/browser_pane.h"
+#include "browser/load_failure_pages_gtk.h"
 #include "browser/page_loader_gtk.h"
 #include "browser/page_message_bar_gtk.h"
 
@@ -12,5 +13,6 @@ struct BrowserPane::Native {
     GtkWidget* holder = nullptr;    // the pane's own widget, present from the start
     WebKitWebView* view = nullptr;  // inside the holder once the first load asked for it
     std::unique_ptr<PageLoader> loader;
+    std::unique_ptr<LoadFailurePages> failurePages;
     PageMessageBar messageBar;  // below the view
 };

@@ -53,21 +53,9 @@ TEST_F(BrowserHardeningTest, PermissionRequestsAreDenied) {
 TEST_F(BrowserHardeningTest, UntrustedCertificateStopsTheLoadBeforeAnyRequest) {
     UntrustedTlsServer untrusted;
     loadTyped(untrusted.url("/page"));
-    bool certificateRefused = false;
-    g_signal_connect(
-        view(), "load-failed-with-tls-errors",
-        G_CALLBACK(+[](WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer refused) {
-            *static_cast<bool*>(refused) = true;
-            return FALSE;
-        }),
-        &certificateRefused);
-
-    EXPECT_TRUE(
-        waitFor([&] { return certificateRefused && !webkit_web_view_is_loading(view()); }, pageTimeout));
+    EXPECT_TRUE(waitForTitle("ページを表示できません: サーバーの証明書を信頼できません")) << title();
     EXPECT_GE(untrusted.connectionsOffered(), 1);
     EXPECT_EQ(untrusted.requestsReceived(), 0);
-    EXPECT_NE(title(), "shown");
-    g_signal_handlers_disconnect_by_data(view(), &certificateRefused);
 }
 
 TEST_F(BrowserHardeningTest, LocalPageCannotReadOtherLocalFiles) {
