@@ -1,8 +1,12 @@
 #include "browser/browser_pane_gtk.h"
 
+#include <optional>
+#include <string>
+
 #include "browser/browser_engine_gtk.h"
 #include "browser/web_process_sandbox.h"
 #include "core/browser/address_text.h"
+#include "core/browser/new_window_rule.h"
 #include "core/errors/exceptions.h"
 #include "look/gtk_widgets.h"
 
@@ -14,8 +18,19 @@ gboolean denyPermission(WebKitWebView*, WebKitPermissionRequest* request, gpoint
     return TRUE;
 }
 
-// Pop-ups and target=_blank links open no window.
-GtkWidget* openNoWindow(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+// No page ever gets a second window. What the user clicked to open in one (a target=_blank link, a
+// script the click ran) is shown in the pane instead; a window a script opens by itself is refused.
+GtkWidget* openInPaneInstead(WebKitWebView*, WebKitNavigationAction* action, gpointer nativePane) {
+    auto& pane = *static_cast<BrowserPane::Native*>(nativePane);
+    const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const mirunea::NewWindowOutcome outcome = mirunea::newWindowOutcome(
+        webkit_navigation_action_is_user_gesture(action), address != nullptr ? address : "");
+    if (outcome.loadInPane) {
+        pane.messageBar.AddForNextPage(outcome.note);
+        pane.loader->Load(address);
+    } else {
+        pane.messageBar.Add(outcome.note);
+    }
     return nullptr;
 }
 
@@ -43,28 +58,45 @@ gboolean refuseColorChooser(WebKitWebView*, WebKitColorChooserRequest* request, 
     return TRUE;
 }
 
-void showPageMessage(BrowserPane::Native& pane, const char* message) {
-    gtk_label_set_text(GTK_LABEL(pane.pageMessage), message);
-    gtk_widget_show(pane.pageMessageBar);
-}
-
-// A script dialog holds the page's script, and with it every load, until it is answered; shown the
-// engine's way it also takes the pane's input. So each is answered at once, as a user who wants the page
-// to go on would: an alert is dismissed, a confirm or prompt cancelled, and leaving the page is always
-// allowed. The message stays visible below the page until the user closes it or the next one comes.
-gboolean answerScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer nativePane) {
-    switch (webkit_script_dialog_get_dialog_type(dialog)) {
-        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-            webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
-            break;
+// Script dialogs go to the bar below the page; shown the engine's way they would take the whole window's
+// input. An alert is kept there and dismissed at once, so the page goes on; leaving the page is always
+// allowed. A confirm or prompt waits for the user's answer in the bar, and the page's script with it.
+gboolean handleScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer nativePane) {
+    PageMessageBar& bar = static_cast<BrowserPane::Native*>(nativePane)->messageBar;
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    const char* message = webkit_script_dialog_get_message(dialog);
+    switch (type) {
         case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
             webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+            return TRUE;
+        case WEBKIT_SCRIPT_DIALOG_ALERT:
+            bar.Add(message);
             return TRUE;
         default:
             break;
     }
-    showPageMessage(*static_cast<BrowserPane::Native*>(nativePane), webkit_script_dialog_get_message(dialog));
+    const bool prompt = type == WEBKIT_SCRIPT_DIALOG_PROMPT;
+    std::optional<std::string> entryText;
+    if (prompt) {
+        const char* defaultText = webkit_script_dialog_prompt_get_default_text(dialog);
+        entryText = defaultText != nullptr ? defaultText : "";
+    }
+    // Kept until the answer; closing it lets the page's script go on with that answer.
+    webkit_script_dialog_ref(dialog);
+    bar.Ask(message, entryText, [dialog, prompt](std::optional<std::string> accepted) {
+        if (!prompt)
+            webkit_script_dialog_confirm_set_confirmed(dialog, accepted.has_value());
+        else if (accepted)
+            webkit_script_dialog_prompt_set_text(dialog, accepted->c_str());
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+    });
     return TRUE;
+}
+
+// The bar speaks of the page shown; another page's start takes the old page's messages away.
+void clearMessagesOfLeftPage(WebKitWebView*, WebKitLoadEvent event, gpointer nativePane) {
+    if (event == WEBKIT_LOAD_STARTED) static_cast<BrowserPane::Native*>(nativePane)->messageBar.PageStarted();
 }
 
 // Turns off one of the engine's web features, named by its identifier.
@@ -87,7 +119,9 @@ WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Nati
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // The engine would refuse a window a script opens by itself without a word; asked about every one,
+    // the pane can tell the user (see openInPaneInstead), and it opens none.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
     // The page area is part of a fixed layout; a page may not take the screen.
     webkit_settings_set_enable_fullscreen(settings, FALSE);
     // Older Japanese sites, the kind our users write scripts for, often send Shift_JIS without naming
@@ -98,12 +132,13 @@ WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Nati
     disableFeature(settings, "ServiceWorkers");
 
     g_signal_connect(view, "permission-request", G_CALLBACK(denyPermission), nullptr);
-    g_signal_connect(view, "create", G_CALLBACK(openNoWindow), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(openInPaneInstead), &pane);
     g_signal_connect(view, "decide-policy", G_CALLBACK(dropUnshowableResponse), nullptr);
     g_signal_connect(view, "print", G_CALLBACK(refusePrinting), nullptr);
     g_signal_connect(view, "run-file-chooser", G_CALLBACK(refuseFileChooser), nullptr);
     g_signal_connect(view, "run-color-chooser", G_CALLBACK(refuseColorChooser), nullptr);
-    g_signal_connect(view, "script-dialog", G_CALLBACK(answerScriptDialog), &pane);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(handleScriptDialog), &pane);
+    g_signal_connect(view, "load-changed", G_CALLBACK(clearMessagesOfLeftPage), &pane);
     return view;
 }
 
@@ -112,31 +147,22 @@ void paintAsBlankPage(GtkWidget* holder) {
     addWidgetStyle(holder, "box { background-color: white; }");
 }
 
-void addPageMessageBar(BrowserPane::Native& pane) {
-    pane.pageMessageBar = gtk_info_bar_new();
-    gtk_info_bar_set_show_close_button(GTK_INFO_BAR(pane.pageMessageBar), TRUE);
-    pane.pageMessage = gtk_label_new(nullptr);
-    gtk_label_set_ellipsize(GTK_LABEL(pane.pageMessage), PANGO_ELLIPSIZE_END);
-    gtk_widget_show(pane.pageMessage);
-    gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(pane.pageMessageBar))),
-                      pane.pageMessage);
-    g_signal_connect(pane.pageMessageBar, "response", G_CALLBACK(gtk_widget_hide), nullptr);
-    gtk_box_pack_end(GTK_BOX(pane.holder), pane.pageMessageBar, FALSE, FALSE, 0);
-}
-
 }  // namespace
 
 BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
     : engine_(engine), native_(std::make_unique<Native>()) {
     native_->holder = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     paintAsBlankPage(native_->holder);
+    gtk_box_pack_end(GTK_BOX(native_->holder), native_->messageBar.widget(), FALSE, FALSE, 0);
     Create(parent, wxID_ANY, native_->holder);
 }
 
 // A web process kept busy by its page would not notice the program's end for seconds; it is ended with
 // the pane.
 BrowserPane::~BrowserPane() {
+    native_->messageBar.Clear();
     native_->loader.reset();
+    native_->failurePages.reset();
     if (native_->view != nullptr) {
         g_signal_handlers_disconnect_by_data(native_->view, native_.get());
         webkit_web_view_terminate_web_process(native_->view);
@@ -150,13 +176,16 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_box_pack_start(GTK_BOX(native_->holder), GTK_WIDGET(view), TRUE, TRUE, 0);
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
-        native_->loader = std::make_unique<PageLoader>(view);
-        addPageMessageBar(*native_);
+        native_->failurePages = std::make_unique<LoadFailurePages>(view);
+        native_->loader = std::make_unique<PageLoader>(
+            view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
         // From now on the view takes the focus that the pane had.
         const bool hadFocus = gtk_widget_has_focus(native_->holder);
         gtk_widget_set_can_focus(native_->holder, FALSE);
         if (hadFocus) gtk_widget_grab_focus(GTK_WIDGET(view));
     }
+    // The page is left: a question it waits on is answered キャンセル, and what the bar said of it goes.
+    native_->messageBar.Clear();
     requestedAddress_ = mirunea::addressToLoad(typedAddress);
     native_->loader->Load(requestedAddress_);
 }

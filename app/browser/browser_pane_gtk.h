@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "browser/browser_pane.h"
+#include "browser/load_failure_pages_gtk.h"
 #include "browser/page_loader_gtk.h"
+#include "browser/page_message_bar_gtk.h"
 
 struct BrowserPane::Native {
     GtkWidget* holder = nullptr;    // the pane's own widget, present from the start
     WebKitWebView* view = nullptr;  // inside the holder once the first load asked for it
     std::unique_ptr<PageLoader> loader;
-    GtkWidget* pageMessageBar = nullptr;  // below the view: the latest alert, confirm or prompt of the page
-    GtkWidget* pageMessage = nullptr;
+    std::unique_ptr<LoadFailurePages> failurePages;
+    PageMessageBar messageBar;  // below the view
 };

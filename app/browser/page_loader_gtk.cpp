@@ -18,7 +18,8 @@ constexpr const char* checkWorld = "mirunea-responsiveness";
 
 }  // namespace
 
-PageLoader::PageLoader(WebKitWebView* view) : view_(view) {}
+PageLoader::PageLoader(WebKitWebView* view, std::function<bool()> cancelWaitingQuestion)
+    : view_(view), cancelWaitingQuestion_(std::move(cancelWaitingQuestion)) {}
 
 PageLoader::~PageLoader() {
     if (pendingCheck_ != nullptr) {
@@ -42,6 +43,7 @@ void PageLoader::Load(const std::string& address) {
         return;
     }
     pendingCheck_ = g_cancellable_new();
+    questionCancelled_ = false;
     webkit_web_view_evaluate_javascript(view_, "0", -1, checkWorld, nullptr, pendingCheck_,
                                         &PageLoader::OnAnswer, this);
     answerDeadline_ = g_timeout_add(static_cast<guint>(answerTimeout.count()), &PageLoader::OnNoAnswer, this);
@@ -65,6 +67,12 @@ void PageLoader::OnAnswer(GObject* view, GAsyncResult* result, gpointer self) {
 gboolean PageLoader::OnNoAnswer(gpointer self) {
     auto* loader = static_cast<PageLoader*>(self);
     loader->answerDeadline_ = 0;
+    if (!loader->questionCancelled_ && loader->cancelWaitingQuestion_()) {
+        loader->questionCancelled_ = true;
+        loader->answerDeadline_ =
+            g_timeout_add(static_cast<guint>(answerTimeout.count()), &PageLoader::OnNoAnswer, self);
+        return G_SOURCE_REMOVE;
+    }
     g_cancellable_cancel(loader->pendingCheck_);
     webkit_web_view_terminate_web_process(loader->view_);
     loader->LoadWaitingAddress();

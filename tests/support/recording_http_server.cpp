@@ -196,10 +196,10 @@ void RecordingHttpServer::answer(int connection) {
             requests_.push_back(request);
             const auto found = replies_.find(pathOf(request.target));
             const Reply reply = found != replies_.end() ? found->second : Reply{"text/plain", "not found"};
-            response =
-                std::string(found != replies_.end() ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                "Content-Type: " + reply.contentType +
-                "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+            response = "HTTP/1.1 " + (found != replies_.end() ? reply.status : "404 Not Found") + "\r\n" +
+                       "Content-Type: " + reply.contentType +
+                       "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                       "\r\nConnection: close\r\n";
             for (const auto& [name, value] : reply.headers) response += name + ": " + value + "\r\n";
             response += "\r\n" + (request.method == "HEAD" ? std::string() : reply.body);
         }

@@ -26,6 +26,7 @@ public:
         std::string contentType = "text/html; charset=utf-8";
         std::string body;
         std::vector<std::pair<std::string, std::string>> headers = {};
+        std::string status = "200 OK";
     };
 
     RecordingHttpServer();

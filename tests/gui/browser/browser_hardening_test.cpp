@@ -15,37 +15,6 @@ namespace {
 
 using BrowserHardeningTest = BrowserPaneTest;
 
-// A page that is one big button, so a click anywhere in the pane lands on it.
-std::string pageWithButton(const std::string& title, const std::string& element) {
-    return "<title>" + title +
-           "</title><style>#target{position:fixed;left:0;top:0;width:100%;height:100%}</style>" + element;
-}
-
-TEST_F(BrowserHardeningTest, PopUpsOpenNoWindowAndReachNoServer) {
-    server.serve("/by-script", {"text/html", pageWithButton("script", R"(<button id="target" onclick="
-        const opened = window.open('/opened-by-script');
-        document.title = opened === null ? 'no window' : 'window'">open</button>)")});
-    server.serve("/by-link", {"text/html", pageWithButton("link", R"(<a id="target" target="_blank"
-        href="/opened-by-link" onclick="document.title = 'clicked'">open</a>)")});
-    const int windowsBefore = countShownWindows();
-
-    loadTyped(server.url("/by-script"));
-    ASSERT_TRUE(waitForTitle("script"));
-    clickInPage(view(), 50, 50);
-    EXPECT_TRUE(waitForTitle("no window"));
-
-    loadTyped(server.url("/by-link"));
-    ASSERT_TRUE(waitForTitle("link"));
-    clickInPage(view(), 50, 50);
-    EXPECT_TRUE(waitForTitle("clicked"));
-
-    pumpEvents(500ms);
-    EXPECT_EQ(countShownWindows(), windowsBefore);
-    EXPECT_TRUE(server.requestsFor("/opened-by-script").empty());
-    EXPECT_TRUE(server.requestsFor("/opened-by-link").empty());
-    EXPECT_EQ(server.requestsFor("/by-link").size(), 1u) << "the link replaced the page";
-}
-
 TEST_F(BrowserHardeningTest, DownloadsWriteNoFile) {
     server.serve("/downloads", {"text/html", R"(<title>downloads</title>
         <a id="attribute" href="/by-attribute.bin" download>a</a>
@@ -84,21 +53,9 @@ TEST_F(BrowserHardeningTest, PermissionRequestsAreDenied) {
 TEST_F(BrowserHardeningTest, UntrustedCertificateStopsTheLoadBeforeAnyRequest) {
     UntrustedTlsServer untrusted;
     loadTyped(untrusted.url("/page"));
-    bool certificateRefused = false;
-    g_signal_connect(
-        view(), "load-failed-with-tls-errors",
-        G_CALLBACK(+[](WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer refused) {
-            *static_cast<bool*>(refused) = true;
-            return FALSE;
-        }),
-        &certificateRefused);
-
-    EXPECT_TRUE(
-        waitFor([&] { return certificateRefused && !webkit_web_view_is_loading(view()); }, pageTimeout));
+    EXPECT_TRUE(waitForTitle("ページを表示できません: サーバーの証明書を信頼できません")) << title();
     EXPECT_GE(untrusted.connectionsOffered(), 1);
     EXPECT_EQ(untrusted.requestsReceived(), 0);
-    EXPECT_NE(title(), "shown");
-    g_signal_handlers_disconnect_by_data(view(), &certificateRefused);
 }
 
 TEST_F(BrowserHardeningTest, LocalPageCannotReadOtherLocalFiles) {

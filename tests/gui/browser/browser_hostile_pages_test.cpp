@@ -47,22 +47,21 @@ TEST_F(BrowserHostilePagesTest, AHungPageIsEndedAndTheLoadGoesAtOnce) {
     EXPECT_EQ(memo().GetValue().utf8_string(), "Tai-ID\nスクリプト\n");
 }
 
-TEST_F(BrowserHostilePagesTest, ScriptDialogsAreAnsweredAtOnceAndNeverHoldALoad) {
-    server.serve("/asks", {"text/html", R"(<title>asking</title><script>
-        const answers = [confirm('sure?'), String(prompt('name?', 'x'))].join(' ');
-        setTimeout(() => { document.title = answers; setInterval(() => alert('again'), 5); }, 0);
+TEST_F(BrowserHostilePagesTest, AlertsAreAnsweredAtOnceAndNeverHoldALoad) {
+    server.serve("/alerts", {"text/html", R"(<title>alerting</title><script>
+        alert('first');
+        setTimeout(() => { document.title = 'alerted'; setInterval(() => alert('again'), 5); }, 0);
         </script>)"});
     server.serve("/after", {"text/html", "<title>after</title>"});
     const int windowsBefore = countShownWindows();
     DialogRecorder recorder;
 
-    loadTyped(server.url("/asks"));
-    ASSERT_TRUE(waitForTitle("false null")) << title();
+    loadTyped(server.url("/alerts"));
+    ASSERT_TRUE(waitForTitle("alerted")) << title();
     pumpEvents(300ms);
     EXPECT_EQ(countShownWindows(), windowsBefore);
     EXPECT_EQ(recorder.dialogsShown, 0);
-    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(pane().native().pageMessage)), "again");
-    EXPECT_TRUE(gtk_widget_get_visible(pane().native().pageMessageBar));
+    EXPECT_EQ(shownText(messageBar(pane())), "again");
 
     typeAndClickLoad(*form, server.url("/after"));
     EXPECT_TRUE(waitForTitle("after"));

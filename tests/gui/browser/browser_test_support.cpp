@@ -98,6 +98,55 @@ void clickInPage(WebKitWebView* view, int x, int y) {
     }
 }
 
+namespace {
+
+wxPoint screenPointOf(GtkWidget* widget, std::optional<wxPoint> at) {
+    GtkAllocation size;
+    gtk_widget_get_allocation(widget, &size);
+    const wxPoint inWidget = at.value_or(wxPoint(size.width / 2, size.height / 2));
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+    int x = 0, y = 0, originX = 0, originY = 0;
+    gtk_widget_translate_coordinates(widget, toplevel, inWidget.x, inWidget.y, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
+    return {originX + x, originY + y};
+}
+
+}  // namespace
+
+void clickRealPointer(GtkWidget* widget, std::optional<wxPoint> at) {
+    // A hidden widget keeps its last place, where the click would land on whatever is there now.
+    if (!gtk_widget_is_visible(widget)) throw std::runtime_error("the widget to click is not shown");
+    // A bar that has just appeared slides in; the click waits until the widget stays in one place.
+    wxPoint target = screenPointOf(widget, at);
+    for (int settled = 0; settled < 2;) {
+        pumpEvents(60ms);
+        const wxPoint now = screenPointOf(widget, at);
+        settled = now == target ? settled + 1 : 0;
+        target = now;
+    }
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(target);
+    pumpEvents(50ms);
+    pointer.MouseClick();
+    pumpEvents(50ms);
+}
+
+const PageMessageBar::Widgets& messageBar(BrowserPane& pane) {
+    return pane.native().messageBar.widgets();
+}
+
+std::string shownText(const PageMessageBar::Widgets& bar) {
+    return gtk_label_get_text(GTK_LABEL(bar.text));
+}
+
+std::string countText(const PageMessageBar::Widgets& bar) {
+    return gtk_widget_get_visible(bar.count) ? gtk_label_get_text(GTK_LABEL(bar.count)) : "";
+}
+
+bool barShown(const PageMessageBar::Widgets& bar) {
+    return gtk_widget_get_visible(bar.bar);
+}
+
 // Windows a user would see on the desktop; hidden helper windows and tooltips do not count.
 int countShownWindows() {
     GList* toplevels = gtk_window_list_toplevels();

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <webkit2/webkit2.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ std::vector<pid_t> webProcessesOfThisProgram();
 // A left click at the point of the pane's page, delivered as the pointer would deliver it, so that
 // the page sees a user gesture.
 void clickInPage(WebKitWebView* view, int x, int y);
+
+// A real left click (through the X server, as the pointer gives it) at a point of a GTK widget of the
+// window, its middle when no point is given.
+void clickRealPointer(GtkWidget* widget, std::optional<wxPoint> at = std::nullopt);
+
+// The bar below the page, and what it shows.
+const PageMessageBar::Widgets& messageBar(BrowserPane& pane);
+std::string shownText(const PageMessageBar::Widgets& bar);
+std::string countText(const PageMessageBar::Widgets& bar);
+bool barShown(const PageMessageBar::Widgets& bar);
 
 // Windows a user would see on the desktop; hidden helper windows and tooltips do not count.
 int countShownWindows();

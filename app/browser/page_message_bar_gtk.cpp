@@ -1,0 +1,207 @@
+#include "browser/page_message_bar_gtk.h"
+
+namespace {
+
+// About four lines of text; a longer message scrolls, so that the bar never takes the page's place.
+constexpr int maxTextHeight = 72;
+
+GtkWidget* newButton(const char* label, GCallback onClick, gpointer self) {
+    GtkWidget* button = gtk_button_new_with_label(label);
+    g_signal_connect(button, "clicked", onClick, self);
+    return button;
+}
+
+}  // namespace
+
+PageMessageBar::PageMessageBar() {
+    Widgets& w = widgets_;
+    w.bar = gtk_info_bar_new();
+    g_object_ref_sink(w.bar);
+    // The bar shows the parts it needs itself; showing all of the pane must not show the rest.
+    gtk_widget_set_no_show_all(w.bar, TRUE);
+    gtk_info_bar_set_show_close_button(GTK_INFO_BAR(w.bar), TRUE);
+    g_signal_connect(w.bar, "response", G_CALLBACK(&PageMessageBar::OnClose), this);
+    g_signal_connect(w.bar, "key-press-event", G_CALLBACK(&PageMessageBar::OnKey), this);
+
+    w.text = gtk_label_new(nullptr);
+    gtk_label_set_line_wrap(GTK_LABEL(w.text), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(w.text), PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_xalign(GTK_LABEL(w.text), 0);
+    gtk_label_set_yalign(GTK_LABEL(w.text), 0);
+    w.textScroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(w.textScroller), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(w.textScroller), TRUE);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(w.textScroller), maxTextHeight);
+    gtk_container_add(GTK_CONTAINER(w.textScroller), w.text);
+
+    w.entry = gtk_entry_new();
+    g_signal_connect(w.entry, "activate", G_CALLBACK(+[](GtkEntry*, gpointer self) { OnOk(nullptr, self); }),
+                     this);
+    w.previous = newButton("前へ", G_CALLBACK(&PageMessageBar::OnPrevious), this);
+    w.count = gtk_label_new(nullptr);
+    w.next = newButton("次へ", G_CALLBACK(&PageMessageBar::OnNext), this);
+    w.ok = newButton("OK", G_CALLBACK(&PageMessageBar::OnOk), this);
+    w.cancel = newButton("キャンセル", G_CALLBACK(&PageMessageBar::OnCancel), this);
+
+    GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    for (GtkWidget* start : {w.previous, w.count, w.next})
+        gtk_box_pack_start(GTK_BOX(buttons), start, FALSE, FALSE, 0);
+    for (GtkWidget* end : {w.cancel, w.ok}) gtk_box_pack_end(GTK_BOX(buttons), end, FALSE, FALSE, 0);
+    gtk_widget_show(buttons);
+
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+    gtk_box_pack_start(GTK_BOX(column), w.textScroller, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(column), w.entry, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(column), buttons, FALSE, FALSE, 0);
+    gtk_widget_show(column);
+    gtk_widget_show(w.text);
+    gtk_widget_show(w.textScroller);
+    GtkWidget* content = gtk_info_bar_get_content_area(GTK_INFO_BAR(w.bar));
+    gtk_box_pack_start(GTK_BOX(content), column, TRUE, TRUE, 0);
+    Refresh();
+}
+
+PageMessageBar::~PageMessageBar() {
+    CancelQuestion();
+    g_signal_handlers_disconnect_by_data(widgets_.bar, this);
+    for (GtkWidget* button : {widgets_.entry, widgets_.previous, widgets_.next, widgets_.ok, widgets_.cancel})
+        g_signal_handlers_disconnect_by_data(button, this);
+    if (focusBeforeQuestion_ != nullptr)
+        g_object_remove_weak_pointer(G_OBJECT(focusBeforeQuestion_),
+                                     reinterpret_cast<gpointer*>(&focusBeforeQuestion_));
+    g_object_unref(widgets_.bar);
+}
+
+void PageMessageBar::Add(std::string text) {
+    messages_.add(std::move(text));
+    Refresh();
+}
+
+void PageMessageBar::AddForNextPage(std::string text) {
+    messages_.addForNextPage(std::move(text));
+}
+
+void PageMessageBar::PageStarted() {
+    CancelQuestion();
+    messages_.pageStarted();
+    Refresh();
+}
+
+void PageMessageBar::Clear() {
+    CancelQuestion();
+    messages_.clear();
+    Refresh();
+}
+
+void PageMessageBar::Ask(const std::string& question, std::optional<std::string> entryText, Answer answer) {
+    CancelQuestion();
+    question_ = question;
+    questionHasEntry_ = entryText.has_value();
+    gtk_entry_set_text(GTK_ENTRY(widgets_.entry), entryText.value_or("").c_str());
+    answer_ = std::move(answer);
+    Refresh();
+    TakeFocus();
+}
+
+bool PageMessageBar::CancelQuestion() {
+    if (!Asking()) return false;
+    Finish(std::nullopt);
+    return true;
+}
+
+void PageMessageBar::Finish(std::optional<std::string> accepted) {
+    // Taken out first: answering lets the page's script go on, which may ask again at once.
+    Answer answer = std::move(answer_);
+    answer_ = nullptr;
+    const bool hadFocus = gtk_widget_has_focus(widgets_.entry) || gtk_widget_has_focus(widgets_.ok) ||
+                          gtk_widget_has_focus(widgets_.cancel);
+    Refresh();
+    if (hadFocus) GiveFocusBack();
+    answer(std::move(accepted));
+}
+
+void PageMessageBar::Refresh() {
+    const Widgets& w = widgets_;
+    const bool asking = Asking();
+    gtk_info_bar_set_message_type(GTK_INFO_BAR(w.bar), asking ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO);
+    gtk_label_set_text(GTK_LABEL(w.text), asking ? question_.c_str() : messages_.shown().c_str());
+    gtk_widget_set_visible(w.entry, asking && questionHasEntry_);
+    gtk_widget_set_visible(w.ok, asking);
+    gtk_widget_set_visible(w.cancel, asking);
+
+    const std::string count = asking ? "" : messages_.countText();
+    gtk_label_set_text(GTK_LABEL(w.count), count.c_str());
+    for (GtkWidget* part : {w.previous, w.count, w.next}) gtk_widget_set_visible(part, !count.empty());
+    gtk_widget_set_sensitive(w.previous, messages_.hasPrevious());
+    gtk_widget_set_sensitive(w.next, messages_.hasNext());
+
+    gtk_widget_set_visible(w.bar, asking || !messages_.empty());
+}
+
+void PageMessageBar::TakeFocus() {
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widgets_.bar);
+    if (!GTK_IS_WINDOW(toplevel)) return;
+    GtkWidget* focused = gtk_window_get_focus(GTK_WINDOW(toplevel));
+    if (focused != nullptr && !gtk_widget_is_ancestor(focused, widgets_.bar)) {
+        if (focusBeforeQuestion_ != nullptr)
+            g_object_remove_weak_pointer(G_OBJECT(focusBeforeQuestion_),
+                                         reinterpret_cast<gpointer*>(&focusBeforeQuestion_));
+        focusBeforeQuestion_ = focused;
+        g_object_add_weak_pointer(G_OBJECT(focused), reinterpret_cast<gpointer*>(&focusBeforeQuestion_));
+    }
+    gtk_widget_grab_focus(questionHasEntry_ ? widgets_.entry : widgets_.ok);
+}
+
+void PageMessageBar::GiveFocusBack() {
+    if (focusBeforeQuestion_ == nullptr) return;
+    if (gtk_widget_is_visible(focusBeforeQuestion_)) gtk_widget_grab_focus(focusBeforeQuestion_);
+    g_object_remove_weak_pointer(G_OBJECT(focusBeforeQuestion_),
+                                 reinterpret_cast<gpointer*>(&focusBeforeQuestion_));
+    focusBeforeQuestion_ = nullptr;
+}
+
+void PageMessageBar::OnOk(GtkButton*, gpointer self) {
+    auto* bar = static_cast<PageMessageBar*>(self);
+    if (bar->Asking()) bar->Finish(std::string(gtk_entry_get_text(GTK_ENTRY(bar->widgets_.entry))));
+}
+
+void PageMessageBar::OnCancel(GtkButton*, gpointer self) {
+    static_cast<PageMessageBar*>(self)->CancelQuestion();
+}
+
+void PageMessageBar::OnPrevious(GtkButton*, gpointer self) {
+    auto* bar = static_cast<PageMessageBar*>(self);
+    bar->messages_.showPrevious();
+    bar->Refresh();
+}
+
+void PageMessageBar::OnNext(GtkButton*, gpointer self) {
+    auto* bar = static_cast<PageMessageBar*>(self);
+    bar->messages_.showNext();
+    bar->Refresh();
+}
+
+void PageMessageBar::OnClose(GtkInfoBar*, gint, gpointer self) {
+    static_cast<PageMessageBar*>(self)->Clear();
+}
+
+// As in a dialog: Enter answers OK and Esc キャンセル, wherever the focus is in the bar.
+gboolean PageMessageBar::OnKey(GtkWidget*, GdkEventKey* key, gpointer self) {
+    auto* bar = static_cast<PageMessageBar*>(self);
+    if (!bar->Asking()) return FALSE;
+    switch (key->keyval) {
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+            // Enter on キャンセル is that button's own click.
+            if (gtk_widget_has_focus(bar->widgets_.cancel)) return FALSE;
+            OnOk(nullptr, self);
+            return TRUE;
+        case GDK_KEY_Escape:
+            bar->CancelQuestion();
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/browser/page_messages.h"
+
+// The bar below the page for what the page says and asks, and for what the pane has to tell about it.
+// It keeps every message of the page shown (see mirunea::PageMessages), shows each whole, wrapped and
+// scrolled within a bounded height, and asks the page's questions with OK and キャンセル buttons. It is
+// hidden while it has nothing to show.
+class PageMessageBar {
+public:
+    // What the user answered: OK with the entry's text (empty for a question without an entry), or
+    // キャンセル as nothing.
+    using Answer = std::function<void(std::optional<std::string> accepted)>;
+
+    PageMessageBar();
+    // A question still waiting is answered キャンセル.
+    ~PageMessageBar();
+    PageMessageBar(const PageMessageBar&) = delete;
+    PageMessageBar& operator=(const PageMessageBar&) = delete;
+
+    GtkWidget* widget() const { return widgets_.bar; }
+
+    void Add(std::string text);
+    // For a message about the page that is about to load, which that load's start must not clear.
+    void AddForNextPage(std::string text);
+    // Another page starts loading: the old page's messages go and a waiting question is answered キャンセル.
+    void PageStarted();
+    // Drops every message and answers a waiting question キャンセル, as closing the bar does.
+    void Clear();
+
+    // Puts the question to the user and takes the keyboard focus until it is answered: Enter answers OK,
+    // Esc キャンセル. With an entry text (a prompt) the user can edit it, and OK gives what it then holds.
+    // A question still waiting is answered キャンセル first.
+    void Ask(const std::string& question, std::optional<std::string> entryText, Answer answer);
+    // Answers a waiting question キャンセル; false when none was waiting.
+    bool CancelQuestion();
+    bool Asking() const { return static_cast<bool>(answer_); }
+
+    // The bar's parts, for the pane's tests, which use them as the user does.
+    struct Widgets {
+        GtkWidget* bar = nullptr;
+        GtkWidget* text = nullptr;  // the message on view, or the question
+        GtkWidget* textScroller = nullptr;
+        GtkWidget* entry = nullptr;
+        GtkWidget* previous = nullptr;
+        GtkWidget* count = nullptr;
+        GtkWidget* next = nullptr;
+        GtkWidget* ok = nullptr;
+        GtkWidget* cancel = nullptr;
+    };
+    const Widgets& widgets() const { return widgets_; }
+
+private:
+    void Refresh();
+    void Finish(std::optional<std::string> accepted);
+    void TakeFocus();
+    void GiveFocusBack();
+
+    static void OnOk(GtkButton*, gpointer self);
+    static void OnCancel(GtkButton*, gpointer self);
+    static void OnPrevious(GtkButton*, gpointer self);
+    static void OnNext(GtkButton*, gpointer self);
+    static void OnClose(GtkInfoBar*, gint response, gpointer self);
+    static gboolean OnKey(GtkWidget*, GdkEventKey* key, gpointer self);
+
+    Widgets widgets_;
+    mirunea::PageMessages messages_;
+    std::string question_;
+    bool questionHasEntry_ = false;
+    Answer answer_;
+    // Where the focus was before a question took it, to go back there once it is answered.
+    GtkWidget* focusBeforeQuestion_ = nullptr;
+};
