@@ -8,7 +8,7 @@ packages=(
   libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils openbox locales
-  ibus ibus-mozc mozc-server ibus-gtk3 dbus-x11
+  ibus ibus-mozc mozc-server ibus-gtk3 dbus-x11 dbus-daemon
   dosfstools fusefat
   libgl1-mesa-dri  # only recommended by the engine, but its tests draw with WebGL
   fonts-ipafont-gothic fonts-ipafont-mincho

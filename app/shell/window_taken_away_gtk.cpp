@@ -15,14 +15,18 @@ struct Watch {
 // The one window watched, for the display's error handler, which has no place for data of its own.
 Watch* watched = nullptr;
 XErrorHandler toolkitErrorHandler = nullptr;
+// The display's code for a picture that no longer exists: the pictures drawn into a window go with it.
+int missingPictureError = -1;
 
-// Whether a window that the display reports missing was the watched one or inside it. Once the window is
-// gone, GDK no longer knows the windows that went with it, and every missing window is one of them.
+// Whether a window that the display reports missing was the watched one or inside it. The display tells
+// of the inner windows' end before the watched one's, and GDK forgets each as it hears of it; so a
+// missing window that GDK no longer knows went with the watched one too, whether or not its own end has
+// been heard of yet.
 bool wentWithTheWatchedWindow(Display* display, XID missing) {
     if (watched == nullptr) return false;
     if (watched->taken) return true;
     GdkWindow* window = gdk_x11_window_lookup_for_display(gdk_x11_lookup_xdisplay(display), missing);
-    return window != nullptr && gdk_window_get_toplevel(window) == gtk_widget_get_window(watched->widget);
+    return window == nullptr || gdk_window_get_toplevel(window) == gtk_widget_get_window(watched->widget);
 }
 
 // Requests that the toolkit sent for the window and its inner windows before it learnt that they had gone
@@ -32,7 +36,17 @@ int ignoreErrorsOfTheLostWindow(Display* display, XErrorEvent* error) {
     if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
         wentWithTheWatchedWindow(display, error->resourceid))
         return 0;
+    if (error->error_code == missingPictureError && watched != nullptr) return 0;
     return toolkitErrorHandler(display, error);
+}
+
+void rememberMissingPictureError(Display* display) {
+    int opcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    // The render extension's errors follow its first one in a fixed order; BadPicture is the second.
+    if (XQueryExtension(display, "RENDER", &opcode, &firstEvent, &firstError))
+        missingPictureError = firstError + 1;
 }
 
 void closeEveryWindowBut(GtkWidget* kept) {
@@ -67,5 +81,8 @@ void whenTakenAway(wxTopLevelWindow& window, std::function<void()> lost) {
             delete static_cast<Watch*>(data);
         },
         GConnectFlags{});
-    if (toolkitErrorHandler == nullptr) toolkitErrorHandler = XSetErrorHandler(ignoreErrorsOfTheLostWindow);
+    if (toolkitErrorHandler == nullptr) {
+        rememberMissingPictureError(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+        toolkitErrorHandler = XSetErrorHandler(ignoreErrorsOfTheLostWindow);
+    }
 }
