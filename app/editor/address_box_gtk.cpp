@@ -15,7 +15,7 @@ using Edit = mirunea::TextEdit<char32_t>;
 // GTK's entry keeps no history of its own: the user's edits are recorded here, as the script editor
 // records its own, and taken back and made again with the same keys.
 struct AddressBox {
-    explicit AddressBox(GtkEditable* entry) : entry(entry) {}
+    explicit AddressBox(GtkEditable* box) : entry(box) {}
 
     GtkEditable* entry;
     mirunea::EditHistory<char32_t> history;

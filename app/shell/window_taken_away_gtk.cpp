@@ -18,25 +18,19 @@ XErrorHandler toolkitErrorHandler = nullptr;
 // The display's code for a picture that no longer exists: the pictures drawn into a window go with it.
 int missingPictureError = -1;
 
-// Whether a window that the display reports missing was the watched one or inside it. The display tells
-// of the inner windows' end before the watched one's, and GDK forgets each as it hears of it; so a
-// missing window that GDK no longer knows went with the watched one too, whether or not its own end has
-// been heard of yet.
-bool wentWithTheWatchedWindow(Display* display, XID missing) {
-    if (watched == nullptr) return false;
-    if (watched->taken) return true;
-    GdkWindow* window = gdk_x11_window_lookup_for_display(gdk_x11_lookup_xdisplay(display), missing);
-    return window == nullptr || gdk_window_get_toplevel(window) == gtk_widget_get_window(watched->widget);
+// Whether the display reports a window, pixmap or picture that no longer exists. Another program can
+// destroy the watched window at any moment, and with it its inner windows and what was drawn into them;
+// the toolkit learns of it only later, so requests it sent meanwhile name things that are gone, in an
+// order nobody controls. Such a request did nothing that matters any more.
+bool namesSomethingGone(const XErrorEvent& error) {
+    return error.error_code == BadWindow || error.error_code == BadDrawable ||
+           error.error_code == BadPixmap || error.error_code == missingPictureError;
 }
 
-// Requests that the toolkit sent for the window and its inner windows before it learnt that they had gone
-// fail on the display. They did nothing that matters any more; the toolkit's own handler would end the
-// program at once, leaving the engine's processes and files behind.
+// The toolkit's own handler would end the program at once on such an error, leaving the user's work, the
+// engine's processes and its files behind; every other error still goes to it.
 int ignoreErrorsOfTheLostWindow(Display* display, XErrorEvent* error) {
-    if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
-        wentWithTheWatchedWindow(display, error->resourceid))
-        return 0;
-    if (error->error_code == missingPictureError && watched != nullptr) return 0;
+    if (watched != nullptr && namesSomethingGone(*error)) return 0;
     return toolkitErrorHandler(display, error);
 }
 

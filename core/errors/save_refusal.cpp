@@ -39,8 +39,8 @@ std::string saveRefusal(const std::vector<Unsavable>& first, std::size_t total) 
     else
         text.append(":");
     for (const Unsavable& place : first) {
-        text += "\n" + lineOf(place) + " " +
-                (place.isByte ? byteDescription(place.codePoint) : characterDescription(place.codePoint));
+        text.append("\n").append(lineOf(place)).append(" ");
+        text.append(place.isByte ? byteDescription(place.codePoint) : characterDescription(place.codePoint));
     }
     return text;
 }

@@ -370,9 +370,9 @@ TEST_P(ProgramEnd, MainWindowDestroyedByAnotherProgramEndsItCleanly) {
 INSTANTIATE_TEST_SUITE_P(EveryStateInBothLocales, ProgramEnd,
                          testing::Combine(testing::Values("C.UTF-8", "ja_JP.UTF-8"),
                                           testing::Range(0, static_cast<int>(userStates().size()))),
-                         [](const auto& info) {
-                             return std::string(userStates()[std::get<1>(info.param)].name) +
-                                    (std::get<0>(info.param)[0] == 'j' ? "_ja" : "_C");
+                         [](const auto& test) {
+                             return std::string(userStates()[std::get<1>(test.param)].name) +
+                                    (std::get<0>(test.param)[0] == 'j' ? "_ja" : "_C");
                          });
 
 }  // namespace
