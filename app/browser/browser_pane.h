@@ -2,7 +2,9 @@
 
 #include <wx/nativewin.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,16 @@ public:
     // the control gets the address exactly as typed and does its own fix-up.
     void LoadBypassingCaches(std::string_view typedAddress);
 
+    // What the pane's Tab counter needs of the window around it: the address box's text and the script's
+    // append rule.
+    struct ScriptAccess {
+        std::function<std::string()> typedAddress;
+        std::function<void(const std::string& line)> appendLine;
+    };
+    // The page's context menu then offers to count the Tab presses to an element and append the line.
+    // The Windows build offers no counter yet: its engine part could not be tested here.
+    void OfferTabCounter(ScriptAccess script);
+
     // What the pane last asked the engine to load; empty before the first load.
     const std::string& RequestedAddress() const { return requestedAddress_; }
 
@@ -33,4 +45,5 @@ private:
     const BrowserEngine& engine_;
     std::unique_ptr<Native> native_;
     std::string requestedAddress_;
+    std::optional<ScriptAccess> tabCounterScript_;
 };

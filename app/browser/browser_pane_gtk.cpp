@@ -4,19 +4,13 @@
 #include <string>
 
 #include "browser/browser_engine_gtk.h"
+#include "browser/hardened_view_gtk.h"
 #include "browser/web_process_sandbox.h"
 #include "core/browser/address_text.h"
 #include "core/browser/new_window_rule.h"
-#include "core/errors/exceptions.h"
 #include "look/gtk_widgets.h"
 
 namespace {
-
-// Pages get no camera, microphone, location, notifications or anything else they may ask for.
-gboolean denyPermission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
-    webkit_permission_request_deny(request);
-    return TRUE;
-}
 
 // No page ever gets a second window. What the user clicked to open in one (a target=_blank link, a
 // script the click ran) is shown in the pane instead; a window a script opens by itself is refused.
@@ -32,30 +26,6 @@ GtkWidget* openInPaneInstead(WebKitWebView*, WebKitNavigationAction* action, gpo
         pane.messageBar.Add(outcome.note);
     }
     return nullptr;
-}
-
-// A response the pane cannot show would otherwise become a download; it is dropped instead.
-gboolean dropUnshowableResponse(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                gpointer) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-    if (webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
-        return FALSE;
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
-}
-
-// Printing, file and colour choosers would open dialogs over the program that the page, not the user,
-// asked for; a page's timer could reopen them as fast as they are closed.
-gboolean refusePrinting(WebKitWebView*, WebKitPrintOperation*, gpointer) {
-    return TRUE;
-}
-gboolean refuseFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer) {
-    webkit_file_chooser_request_cancel(request);
-    return TRUE;
-}
-gboolean refuseColorChooser(WebKitWebView*, WebKitColorChooserRequest* request, gpointer) {
-    webkit_color_chooser_request_cancel(request);
-    return TRUE;
 }
 
 // Script dialogs go to the bar below the page; shown the engine's way they would take the whole window's
@@ -99,44 +69,9 @@ void clearMessagesOfLeftPage(WebKitWebView*, WebKitLoadEvent event, gpointer nat
     if (event == WEBKIT_LOAD_STARTED) static_cast<BrowserPane::Native*>(nativePane)->messageBar.PageStarted();
 }
 
-// Turns off one of the engine's web features, named by its identifier.
-void disableFeature(WebKitSettings* settings, const char* identifier) {
-    WebKitFeatureList* features = webkit_settings_get_all_features();
-    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-        WebKitFeature* feature = webkit_feature_list_get(features, i);
-        if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0)
-            webkit_settings_set_feature_enabled(settings, feature, FALSE);
-    }
-    webkit_feature_list_unref(features);
-}
-
-WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Native& pane) {
-    GtkWidget* widget = webkit_web_view_new_with_context(engine.native().context);
-    if (widget == nullptr) throw mirunea::Exception("ブラウザ表示を作成できません");
-    WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
-
-    // A local page may not read other local files nor reach other sites' data.
-    WebKitSettings* settings = webkit_web_view_get_settings(view);
-    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    // The engine would refuse a window a script opens by itself without a word; asked about every one,
-    // the pane can tell the user (see openInPaneInstead), and it opens none.
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-    // The page area is part of a fixed layout; a page may not take the screen.
-    webkit_settings_set_enable_fullscreen(settings, FALSE);
-    // Older Japanese sites, the kind our users write scripts for, often send Shift_JIS without naming
-    // it; read as Latin-1, the engine's default, their text would be unreadable.
-    webkit_settings_set_default_charset(settings, "Shift_JIS");
-    // A service worker could answer the next load from its own cache, and no request would reach the
-    // server.
-    disableFeature(settings, "ServiceWorkers");
-
-    g_signal_connect(view, "permission-request", G_CALLBACK(denyPermission), nullptr);
+WebKitWebView* createPaneView(const BrowserEngine& engine, BrowserPane::Native& pane) {
+    WebKitWebView* view = createHardenedView(engine.native().context);
     g_signal_connect(view, "create", G_CALLBACK(openInPaneInstead), &pane);
-    g_signal_connect(view, "decide-policy", G_CALLBACK(dropUnshowableResponse), nullptr);
-    g_signal_connect(view, "print", G_CALLBACK(refusePrinting), nullptr);
-    g_signal_connect(view, "run-file-chooser", G_CALLBACK(refuseFileChooser), nullptr);
-    g_signal_connect(view, "run-color-chooser", G_CALLBACK(refuseColorChooser), nullptr);
     g_signal_connect(view, "script-dialog", G_CALLBACK(handleScriptDialog), &pane);
     g_signal_connect(view, "load-changed", G_CALLBACK(clearMessagesOfLeftPage), &pane);
     return view;
@@ -161,6 +96,7 @@ BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
 // the pane.
 BrowserPane::~BrowserPane() {
     native_->messageBar.Clear();
+    native_->tabCountMenu.reset();
     native_->loader.reset();
     native_->failurePages.reset();
     if (native_->view != nullptr) {
@@ -172,11 +108,14 @@ BrowserPane::~BrowserPane() {
 
 void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
     if (native_->view == nullptr) {
-        WebKitWebView* view = createHardenedView(engine_, *native_);
+        WebKitWebView* view = createPaneView(engine_, *native_);
         gtk_box_pack_start(GTK_BOX(native_->holder), GTK_WIDGET(view), TRUE, TRUE, 0);
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
         native_->failurePages = std::make_unique<LoadFailurePages>(view);
+        if (tabCounterScript_)
+            native_->tabCountMenu =
+                std::make_unique<TabCountMenu>(view, native_->messageBar, *tabCounterScript_);
         native_->loader = std::make_unique<PageLoader>(
             view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
         // From now on the view takes the focus that the pane had.
@@ -188,4 +127,8 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
     native_->messageBar.Clear();
     requestedAddress_ = mirunea::addressToLoad(typedAddress);
     native_->loader->Load(requestedAddress_);
+}
+
+void BrowserPane::OfferTabCounter(ScriptAccess script) {
+    tabCounterScript_ = std::move(script);
 }

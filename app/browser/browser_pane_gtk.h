@@ -8,11 +8,13 @@
 #include "browser/load_failure_pages_gtk.h"
 #include "browser/page_loader_gtk.h"
 #include "browser/page_message_bar_gtk.h"
+#include "browser/tab_count_menu_gtk.h"
 
 struct BrowserPane::Native {
     GtkWidget* holder = nullptr;    // the pane's own widget, present from the start
     WebKitWebView* view = nullptr;  // inside the holder once the first load asked for it
     std::unique_ptr<PageLoader> loader;
     std::unique_ptr<LoadFailurePages> failurePages;
-    PageMessageBar messageBar;  // below the view
+    PageMessageBar messageBar;                   // below the view
+    std::unique_ptr<TabCountMenu> tabCountMenu;  // with the view, when the window offers the counter
 };

@@ -149,3 +149,5 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
     VariantClear(&postData);
     VariantClear(&headers);
 }
+
+void BrowserPane::OfferTabCounter(ScriptAccess) {}

@@ -1,0 +1,122 @@
+#include "browser/tab_count_menu_gtk.h"
+
+#include <string>
+
+#include "browser/page_message_bar_gtk.h"
+#include "core/browser/tab_count_report.h"
+
+TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageMessageBar& bar, BrowserPane::ScriptAccess script)
+    : view_(paneView),
+      bar_(bar),
+      script_(std::move(script)),
+      world_(paneView, TabCountWorld::Role::pane,
+             [this](const TabCountMessage& message) { OnMessage(message); }),
+      counter_(paneView),
+      action_(g_simple_action_new("count-tabs", nullptr)) {
+    g_signal_connect(action_, "activate", G_CALLBACK(&TabCountMenu::OnItemChosen), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(&TabCountMenu::OnContextMenu), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&TabCountMenu::OnLoadChanged), this);
+}
+
+TabCountMenu::~TabCountMenu() {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(action_, this);
+    g_object_unref(action_);
+    if (ownMenu_ != nullptr) gtk_widget_destroy(ownMenu_);
+}
+
+void TabCountMenu::OnMessage(const TabCountMessage& message) {
+    if (message.kind == TabCountMessage::Kind::menuTarget) {
+        latestTarget_ = message;
+    } else if (message.kind == TabCountMessage::Kind::menuRefused && latestTarget_) {
+        menuTarget_ = std::move(latestTarget_);
+        latestTarget_.reset();
+        PopUpOwnMenu();
+    }
+}
+
+gboolean TabCountMenu::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                     gpointer self) {
+    auto& counting = *static_cast<TabCountMenu*>(self);
+    // Only a menu the page's script has seen opened is for an element of the page.
+    if (!counting.latestTarget_) return FALSE;
+    counting.menuTarget_ = std::move(counting.latestTarget_);
+    counting.latestTarget_.reset();
+    webkit_context_menu_prepend(menu, webkit_context_menu_item_new_separator());
+    webkit_context_menu_prepend(
+        menu, webkit_context_menu_item_new_from_gaction(G_ACTION(counting.action_), itemLabel, nullptr));
+    return FALSE;
+}
+
+void TabCountMenu::PopUpOwnMenu() {
+    if (ownMenu_ == nullptr) {
+        ownMenu_ = gtk_menu_new();
+        GtkWidget* item = gtk_menu_item_new_with_label(itemLabel);
+        g_signal_connect(item, "activate", G_CALLBACK(&TabCountMenu::OnOwnItemChosen), this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), item);
+        gtk_widget_show_all(ownMenu_);
+        gtk_menu_attach_to_widget(GTK_MENU(ownMenu_), GTK_WIDGET(view_), nullptr);
+    }
+    // Where the pointer is now: the page's menu event came from there, or from the keyboard.
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view_));
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+    GdkRectangle at{0, 0, 1, 1};
+    gdk_window_get_device_position(window, pointer, &at.x, &at.y, nullptr);
+    gtk_menu_popup_at_rect(GTK_MENU(ownMenu_), window, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
+                           nullptr);
+}
+
+void TabCountMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {
+    static_cast<TabCountMenu*>(self)->CountToMenuTarget();
+}
+
+void TabCountMenu::OnOwnItemChosen(GtkMenuItem*, gpointer self) {
+    static_cast<TabCountMenu*>(self)->CountToMenuTarget();
+}
+
+void TabCountMenu::CountToMenuTarget() {
+    if (!menuTarget_ || !menuTarget_->element) return;
+    const TabCountMessage target = std::move(*menuTarget_);
+    menuTarget_.reset();
+    const ReportedElement& counted = target.meant ? *target.meant : *target.element;
+    if (!target.meant || !target.whyNotATabStop.empty()) {
+        mirunea::TabCountOutcome outcome;
+        outcome.end = mirunea::TabCountEnd::notATabStop;
+        outcome.whyNotATabStop = target.whyNotATabStop;
+        outcome.typedAddress = script_.typedAddress();
+        if (const char* address = webkit_web_view_get_uri(view_)) outcome.countedAddress = address;
+        bar_.Add(mirunea::tabCountMessage(counted.element, outcome));
+        return;
+    }
+    const char* address = webkit_web_view_get_uri(view_);
+    if (address == nullptr) return;
+    bar_.Add(mirunea::tabCountStartedMessage(counted.element));
+    counter_.Count(address, counted.key,
+                   [this, counted](TabCounter::Result result) { TellCount(counted, std::move(result)); });
+}
+
+void TabCountMenu::TellCount(const ReportedElement& target, TabCounter::Result result) {
+    result.outcome.typedAddress = script_.typedAddress();
+    if (const std::optional<std::string> line = mirunea::tabCountLine(result.outcome))
+        script_.appendLine(*line);
+    bar_.Add(mirunea::tabCountMessage(target.element, result.outcome));
+    if (result.trail.empty()) return;
+    // Keys are JSON texts, which never hold a raw line break.
+    std::string keys;
+    for (const std::string& key : result.trail) keys += (keys.empty() ? "" : "\n") + key;
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(keys.c_str()));
+    webkit_web_view_call_async_javascript_function(
+        view_, "miruneaTabCount.showMarks(keys.split('\\n'));", -1, g_variant_builder_end(&arguments),
+        TabCountWorld::worldName, nullptr, nullptr, nullptr, nullptr);
+}
+
+// A count is for the page the user looked at; another page makes it meaningless.
+void TabCountMenu::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto& counting = *static_cast<TabCountMenu*>(self);
+    if (event != WEBKIT_LOAD_STARTED) return;
+    counting.counter_.Cancel();
+    counting.latestTarget_.reset();
+    counting.menuTarget_.reset();
+}

@@ -1,0 +1,261 @@
+// The Tab counter's script. It runs in every frame of a page, in a script world of the program's own:
+// the page can neither see nor change it, nor the messages it sends. `role` is "pane" in the pane the
+// user sees (where it tells which element a context menu is for, and draws the marks) and "counter" in
+// the hidden view that counts (where it reports every focus change, every Tab press and every change of
+// the page).
+(role) => {
+    const post = (message) => window.webkit.messageHandlers.miruneaTabCount.postMessage(message);
+
+    // Where this frame sits: its index among its parent's frames, from the top down; "" for the page.
+    const framePath = (() => {
+        const path = [];
+        try {
+            for (let w = window; w !== w.top; w = w.parent) {
+                let index = 0;
+                while (index < w.parent.frames.length && w.parent.frames[index] !== w) ++index;
+                path.unshift(index);
+            }
+        } catch (e) {
+            return '?';
+        }
+        return path.join('/');
+    })();
+
+    const collapse = (text) => (text || '').replace(/\s+/g, ' ').trim().slice(0, 200);
+    const rootOf = (element) => element.getRootNode();
+    const byId = (root, id) => (root.getElementById ? root.getElementById(id) : null);
+
+    const labelOf = (element) => {
+        const aria = element.getAttribute('aria-label');
+        if (aria) return collapse(aria);
+        const labelledBy = element.getAttribute('aria-labelledby');
+        if (labelledBy) {
+            const text = labelledBy.split(/\s+/).map((id) => byId(rootOf(element), id)?.textContent ?? '').join(' ');
+            if (collapse(text)) return collapse(text);
+        }
+        if (element.labels && element.labels.length) return collapse(element.labels[0].textContent);
+        return '';
+    };
+
+    const ownText = (element) => {
+        const tag = element.localName;
+        if (tag === 'input' && ['submit', 'button', 'reset'].includes(element.type)) return collapse(element.value);
+        if (tag === 'input' && element.type === 'image') return collapse(element.alt);
+        if (tag === 'a' || tag === 'button' || tag === 'summary' || element.getAttribute('role')) {
+            const text = collapse(element.innerText ?? element.textContent);
+            if (text) return text;
+            const image = element.querySelector('img[alt]');
+            return image ? collapse(image.alt) : '';
+        }
+        return '';
+    };
+
+    const sameKind = (element, test) => [...rootOf(element).querySelectorAll(element.localName)].filter(test);
+    const inRadioGroup = (element) =>
+        element.localName === 'input' && element.type === 'radio' && !!element.name &&
+        sameKind(element, (other) => other.type === 'radio' && other.name === element.name).length > 1;
+
+    // What identifies an element across two loads of the page: its frame, the shadow hosts around it,
+    // and in its own tree its id, else its name, else its label, each with its position among its kind.
+    const localKey = (element) => {
+        const tag = element.localName;
+        for (const [kind, value, test] of [
+            ['id', element.id, (other) => other.id === element.id],
+            ['name', element.getAttribute('name'), (other) => other.getAttribute('name') === element.getAttribute('name')],
+            ['label', labelOf(element), (other) => labelOf(other) === labelOf(element)],
+        ]) {
+            if (value) return [kind, tag, value, sameKind(element, test).indexOf(element)];
+        }
+        return ['position', tag, '', sameKind(element, () => true).indexOf(element)];
+    };
+    const keyOf = (element) => {
+        const chain = [];
+        for (let node = element; node;) {
+            chain.unshift(localKey(node));
+            const root = rootOf(node);
+            node = root instanceof ShadowRoot ? root.host : null;
+        }
+        return JSON.stringify([framePath, chain]);
+    };
+
+    const reportOf = (element) => ({
+        key: keyOf(element),
+        tag: element.localName,
+        type: element.localName === 'input' ? (element.type || 'text') : '',
+        role: element.getAttribute('role') ?? '',
+        id: element.id,
+        name: element.getAttribute('name') ?? '',
+        label: labelOf(element),
+        placeholder: collapse(element.getAttribute('placeholder')),
+        text: ownText(element),
+        inFrame: framePath !== '',
+        inRadioGroup: inRadioGroup(element),
+        inShadowTree: rootOf(element) instanceof ShadowRoot,
+    });
+
+    // Why Tab never reaches an element, where it can be told.
+    const whyNotATabStop = (element) => {
+        if (element.matches(':disabled')) return 'disabled';
+        if (!element.getClientRects().length || getComputedStyle(element).visibility !== 'visible') return 'hidden';
+        if (element.hasAttribute('tabindex') && element.tabIndex < 0) return 'tabindex=-1';
+        return '';
+    };
+    const tabStopKinds =
+        'a[href], area[href], button, input:not([type=hidden]), select, textarea, iframe, summary, [tabindex], ' +
+        '[contenteditable=""], [contenteditable=true]';
+    // What the user means by the element they clicked: itself when Tab can reach it, else a label's
+    // control, else the nearest element around it that Tab reaches (the link around an image, the button
+    // around its text). Without any, the nearest candidate, for the reason Tab does not reach it.
+    const meantBy = (clicked) => {
+        const label = clicked.closest('label');
+        const start = label && label.control && !clicked.closest(tabStopKinds) ? label.control : clicked;
+        const candidates = [];
+        for (let element = start.closest(tabStopKinds); element; element = element.parentElement?.closest(tabStopKinds))
+            candidates.push(element);
+        return candidates.find((element) => !whyNotATabStop(element)) ?? candidates[0] ?? null;
+    };
+
+    const innermostTarget = (event) => {
+        const target = event.composedPath()[0];
+        return target instanceof Element ? target : null;
+    };
+
+    if (role === 'pane') {
+        addEventListener('contextmenu', (event) => {
+            const clicked = innermostTarget(event);
+            if (!clicked) return;
+            const meant = meantBy(clicked);
+            post({
+                kind: 'menuTarget',
+                clicked: reportOf(clicked),
+                meant: meant ? reportOf(meant) : null,
+                why: whyNotATabStop(meant ?? clicked),
+            });
+            // A page may cancel the menu for its own reasons; the program's items are still offered.
+            setTimeout(() => {
+                if (event.defaultPrevented) post({kind: 'menuRefused'});
+            }, 0);
+        }, true);
+    } else {
+        addEventListener('focusin', (event) => {
+            const focused = innermostTarget(event);
+            if (focused) post({kind: 'focus', element: reportOf(focused)});
+        }, true);
+        addEventListener('keydown', (event) => {
+            if (event.key === 'Tab') post({kind: 'tabDown'});
+        }, true);
+        let changeWaiting = false;
+        new MutationObserver(() => {
+            if (changeWaiting) return;
+            changeWaiting = true;
+            setTimeout(() => {
+                changeWaiting = false;
+                post({kind: 'changed'});
+            }, 50);
+        }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    }
+
+    if (framePath !== '') return;
+
+    // The element a key names in the pane's page, with where it is on the page. Inside a frame the
+    // program's script cannot enter (another site's), the frame itself stands for it.
+    const locate = (key) => {
+        const [path, chain] = JSON.parse(key);
+        let documentIn = document;
+        let left = 0;
+        let top = 0;
+        for (const index of path ? path.split('/') : []) {
+            const frame = [...documentIn.querySelectorAll('iframe, frame')][Number(index)];
+            if (!frame) return null;
+            let inner = null;
+            try {
+                inner = frame.contentDocument;
+            } catch (e) {
+                inner = null;
+            }
+            if (!inner) return {element: frame, left, top};
+            const frameBox = frame.getBoundingClientRect();
+            left += frameBox.left + frame.clientLeft;
+            top += frameBox.top + frame.clientTop;
+            documentIn = inner;
+        }
+        let root = documentIn;
+        let element = null;
+        for (const [kind, tag, value, position] of chain) {
+            if (element) root = element.shadowRoot;
+            if (!root) return {element, left, top};
+            const ofKind = [...root.querySelectorAll(tag)];
+            const matching = {
+                id: (other) => other.id === value,
+                name: (other) => other.getAttribute('name') === value,
+                label: (other) => labelOf(other) === value,
+                position: () => true,
+            }[kind];
+            element = ofKind.filter(matching)[position];
+            if (!element) return null;
+        }
+        return {element, left, top};
+    };
+
+    let marks = null;
+    const clearMarks = () => {
+        marks?.remove();
+        marks = null;
+    };
+    // Numbers each Tab stop the count passed, 1 to n, the last on the target, until the user clicks or
+    // the page goes. They live in a closed shadow tree: the page's style does not reach them, and its
+    // script cannot read them.
+    const showMarks = (keys) => {
+        clearMarks();
+        marks = document.createElement('mirunea-tab-marks');
+        const shadow = marks.attachShadow({mode: 'closed'});
+        marks.style.cssText = 'all: initial; position: absolute; left: 0; top: 0; width: 0; height: 0; ' +
+            'z-index: 2147483647; pointer-events: none;';
+        document.documentElement.appendChild(marks);
+        const origin = marks.getBoundingClientRect();
+        const onSameElement = new Map();
+        keys.forEach((key, index) => {
+            const found = locate(key);
+            if (!found) return;
+            // A link broken over two lines is marked where it starts, not at the corner of both.
+            const box = found.element.getBoundingClientRect();
+            const start = found.element.getClientRects()[0] ?? box;
+            const x = found.left + start.left - origin.left;
+            const y = found.top + start.top - origin.top;
+            const before = onSameElement.get(found.element) ?? 0;
+            onSameElement.set(found.element, before + 1);
+            const last = index === keys.length - 1;
+            if (last) {
+                const outline = document.createElement('div');
+                const left = found.left + box.left - origin.left;
+                const top = found.top + box.top - origin.top;
+                outline.style.cssText = `all: initial; position: absolute; left: ${left - 2}px; top: ${top - 2}px; ` +
+                    `width: ${box.width}px; height: ${box.height}px; border: 2px solid #0a7d2c;`;
+                shadow.appendChild(outline);
+            }
+            const mark = document.createElement('div');
+            mark.textContent = String(index + 1);
+            mark.style.cssText = `all: initial; position: absolute; left: ${x + before * 22}px; top: ${y - 9}px; ` +
+                `min-width: 12px; padding: 1px 4px; border-radius: 8px; text-align: center; ` +
+                `font: bold 11px/14px sans-serif; color: white; background: ${last ? '#0a7d2c' : '#c62828'}; ` +
+                'box-shadow: 0 0 0 1px white;';
+            shadow.appendChild(mark);
+        });
+    };
+    addEventListener('mousedown', clearMarks, true);
+
+    // What the program asks of the page through its own world.
+    globalThis.miruneaTabCount = {
+        showMarks,
+        clearMarks,
+        // The element with the keyboard focus, described; null when the page itself has it.
+        focused: () => {
+            let element = document.activeElement;
+            while (element?.shadowRoot?.activeElement) element = element.shadowRoot.activeElement;
+            if (!element || element === document.body || element === document.documentElement) return null;
+            return reportOf(element);
+        },
+        // For tests: the element a key names is there.
+        exists: (key) => !!locate(key),
+    };
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/browser/tab_count_report.h"
+
+// An element as the counter's script reports it: described, and with the key that finds it again in
+// another load of the page.
+struct ReportedElement {
+    mirunea::PageElement element;
+    std::string key;
+};
+
+// What the counter's script in a page tells the program.
+struct TabCountMessage {
+    enum class Kind { menuTarget, menuRefused, focus, tabDown, changed, unknown };
+    Kind kind = Kind::unknown;
+    std::optional<ReportedElement> element;  // focus: the element that got it; menuTarget: the one clicked
+    std::optional<ReportedElement> meant;    // menuTarget: the Tab stop the user means by it, if any
+    std::string whyNotATabStop;              // menuTarget: why Tab does not reach the meant (or clicked) one
+};
+
+// The Tab counter's script world in one web view. It puts the script into every frame of every page the
+// view loads from then on, in a world of the program's own, and hands each message of it to the
+// listener. Made before the view's first load.
+class TabCountWorld {
+public:
+    enum class Role { pane, counter };
+    using Listener = std::function<void(const TabCountMessage&)>;
+
+    TabCountWorld(WebKitWebView* view, Role role, Listener listener);
+    ~TabCountWorld();
+    TabCountWorld(const TabCountWorld&) = delete;
+    TabCountWorld& operator=(const TabCountWorld&) = delete;
+
+    static constexpr const char* worldName = "mirunea-tab-count";
+
+private:
+    static void OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+
+    WebKitUserContentManager* contentManager_;
+    Listener listener_;
+};
+
+// The description of an element the script gave as the result of a call in its world.
+std::optional<ReportedElement> reportedElement(JSCValue* value);
