@@ -57,13 +57,20 @@ void TabCountMenu::PopUpOwnMenu() {
         gtk_widget_show_all(ownMenu_);
         gtk_menu_attach_to_widget(GTK_MENU(ownMenu_), GTK_WIDGET(view_), nullptr);
     }
-    // Where the pointer is now: the page's menu event came from there, or from the keyboard.
+    // Where the pointer is now: the page's menu event came from there, or from the keyboard. The menu
+    // needs an event to take the input from; the page's has gone to the page.
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view_));
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
     GdkRectangle at{0, 0, 1, 1};
     gdk_window_get_device_position(window, pointer, &at.x, &at.y, nullptr);
+    GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    trigger->button.window = GDK_WINDOW(g_object_ref(window));
+    trigger->button.time = GDK_CURRENT_TIME;
+    trigger->button.button = GDK_BUTTON_SECONDARY;
+    gdk_event_set_device(trigger, pointer);
     gtk_menu_popup_at_rect(GTK_MENU(ownMenu_), window, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
-                           nullptr);
+                           trigger);
+    gdk_event_free(trigger);
 }
 
 void TabCountMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {

@@ -1,0 +1,116 @@
+// The Tab counter's time from the start of a count (what choosing the menu item starts) to its result,
+// for targets 5, 50 and 200 Tab stops deep on a local page, against a plain load of the same page into
+// the pane, measured in the same run. The difference between depths gives the cost of one Tab press.
+// Needs an X display, e.g. Xvfb.
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_toolkit.h"
+#include "browser/browser_engine.h"
+#include "browser/browser_pane_gtk.h"
+#include "browser/tab_counter_gtk.h"
+#include "tests/support/recording_http_server.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int rounds = 5;
+constexpr int depths[] = {5, 50, 200};
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout = 120s) {
+    for (const auto deadline = Clock::now() + timeout; !condition();) {
+        if (Clock::now() > deadline) throw std::runtime_error("timed out");
+        g_main_context_iteration(nullptr, FALSE);
+        std::this_thread::sleep_for(100us);
+    }
+}
+
+// depth - 1 links, then the target field.
+std::string pageWithTargetAt(int depth) {
+    std::string page = "<!doctype html><title>stops</title>";
+    for (int link = 1; link < depth; ++link) page += "<a href='#" + std::to_string(link) + "'>link</a> ";
+    return page + "<input id='target'>";
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The key the counter's page script gives the field with the id "target" in the top page.
+constexpr const char* targetKey = R"(["",[["id","input","target",0]]])";
+
+}  // namespace
+
+int main(int, char** argv) {
+    const BenchToolkit toolkit(argv[0]);
+    {
+        BrowserEngine engine;
+        RecordingHttpServer server;
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "tab count bench", wxDefaultPosition, wxSize(640, 480));
+        auto* pane = new BrowserPane(frame, engine);
+        frame->Show();
+        for (int depth : depths)
+            server.serve("/stops" + std::to_string(depth), {"text/html", pageWithTargetAt(depth)});
+
+        // Opens the engine's processes before anything is timed.
+        pane->LoadBypassingCaches(server.url("/stops5"));
+        WebKitWebView* view = pane->native().view;
+        bool loaded = false;
+        const auto onLoad = +[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
+            if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
+        };
+        g_signal_connect(view, "load-changed", G_CALLBACK(onLoad), &loaded);
+        waitFor([&] { return loaded; });
+        TabCounter counter(view);
+
+        std::printf("%6s %12s %12s %8s\n", "depth", "load ms", "count ms", "ratio");
+        std::vector<double> countMedians;
+        for (int depth : depths) {
+            const std::string address = server.url("/stops" + std::to_string(depth));
+            std::vector<double> loads, counts;
+            for (int round = 0; round < rounds; ++round) {
+                loaded = false;
+                auto start = Clock::now();
+                pane->LoadBypassingCaches(address);
+                waitFor([&] { return loaded; });
+                loads.push_back(msSince(start));
+
+                std::optional<TabCounter::Result> result;
+                start = Clock::now();
+                counter.Count(address, targetKey,
+                              [&](TabCounter::Result counted) { result = std::move(counted); });
+                waitFor([&] { return result.has_value(); });
+                counts.push_back(msSince(start));
+                if (result->outcome.end != mirunea::TabCountEnd::reached || result->outcome.presses != depth)
+                    throw std::runtime_error("the count did not reach the target at " +
+                                             std::to_string(depth));
+            }
+            countMedians.push_back(median(counts));
+            std::printf("%6d %12.1f %12.1f %7.2f×\n", depth, median(loads), median(counts),
+                        median(counts) / median(loads));
+        }
+        // Each count presses its way to the target twice (see TabCounter).
+        const double perPress =
+            (countMedians.back() - countMedians.front()) / (2.0 * (depths[2] - depths[0]));
+        std::printf("\nmedians of %d rounds; one Tab press and the look at where the focus went: %.2f ms\n",
+                    rounds, perPress);
+        frame->Destroy();
+    }
+    return 0;
+}
