@@ -190,19 +190,18 @@ std::string comparableAddress(std::string_view address) {
     const size_t schemeEnd = address.find("://");
     if (schemeEnd == std::string_view::npos) return std::string(address);
     const std::string scheme = lowerAscii(address.substr(0, schemeEnd));
-    std::string_view rest = address.substr(schemeEnd + 3);
+    const std::string_view rest = address.substr(schemeEnd + 3);
     const size_t authorityEnd = std::min(rest.find_first_of("/?"), rest.size());
-    std::string_view authority = rest.substr(0, authorityEnd);
-    std::string_view path = rest.substr(authorityEnd);
+    const std::string_view authority = rest.substr(0, authorityEnd);
+    const std::string_view path = rest.substr(authorityEnd);
 
     // The user part before "@" keeps its case; the host does not.
     const size_t hostStart = authority.rfind('@') + 1;
-    std::string comparable = scheme + "://" + std::string(authority.substr(0, hostStart));
-    std::string host = lowerAscii(authority.substr(hostStart));
+    std::string_view host = authority.substr(hostStart);
     const std::string_view defaultPort = scheme == "http" ? ":80" : scheme == "https" ? ":443" : "";
-    if (!defaultPort.empty() && host.ends_with(defaultPort)) host.resize(host.size() - defaultPort.size());
-    if (host.ends_with(':')) host.pop_back();
-    comparable += host;
+    if (!defaultPort.empty() && host.ends_with(defaultPort)) host.remove_suffix(defaultPort.size());
+    if (host.ends_with(':')) host.remove_suffix(1);
+    std::string comparable = scheme + "://" + std::string(authority.substr(0, hostStart)) + lowerAscii(host);
     if (path.empty() || path.front() == '?') comparable += '/';
     return comparable + std::string(path);
 }
