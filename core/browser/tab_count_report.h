@@ -8,16 +8,23 @@ namespace mirunea {
 // An element of the page as the pane's own script reports it (all strings UTF-8, whitespace already
 // collapsed by the script; any of them may be empty).
 struct PageElement {
-    std::string tag;   // lower case: "input", "a", "button", "select", "textarea", "iframe", "div", ...
-    std::string type;  // an input's type, lower case ("text", "password", "checkbox", "submit", ...)
-    std::string role;  // ARIA role attribute
+    // Lower case: "input", "a", "button", "select", "textarea", "iframe", "div", ...
+    std::string tag;
+    // An input's type, lower case: "text", "password", "checkbox", "radio", "submit", ...
+    std::string type;
+    // The ARIA role attribute.
+    std::string role;
     std::string id;
     std::string name;
-    std::string label;  // its <label>'s text, aria-label or aria-labelledby text
+    // Its <label>'s text, aria-label or aria-labelledby text.
+    std::string label;
     std::string placeholder;
-    std::string text;           // its own visible text (links, buttons), or an image's alt inside a link
-    bool inFrame = false;       // inside a frame of the page
-    bool inRadioGroup = false;  // a radio button whose group has more than one button
+    // Its own visible text (links, buttons), or an image's alt inside a link.
+    std::string text;
+    // Inside a frame of the page.
+    bool inFrame = false;
+    // A radio button whose group has more than one button.
+    bool inRadioGroup = false;
     bool inShadowTree = false;
 };
 
@@ -30,26 +37,38 @@ struct PageElement {
 std::string describeElement(const PageElement&);
 
 enum class TabCountEnd {
-    reached,         // the focus landed on the target after `presses` Tab presses
-    notInFreshLoad,  // the freshly loaded page has no such element
-    notATabStop,     // the target and nothing the user may mean by it is a Tab stop
-    focusStuck,      // a Tab press did not move the focus (the page swallows Tab)
-    leftPage,  // the focus left the page before reaching the target (the target comes after the last stop)
-    tooManyPresses,  // more than maxTabPresses presses without reaching the target
+    // The focus landed on the target after `presses` Tab presses.
+    reached,
+    // The freshly loaded page has no such element.
+    notInFreshLoad,
+    // The target and nothing the user may mean by it is a Tab stop.
+    notATabStop,
+    // A Tab press did not move the focus (the page swallows Tab).
+    focusStuck,
+    // The focus left the page before reaching the target (the target comes after the last stop).
+    leftPage,
+    // More than maxTabPresses presses without reaching the target.
+    tooManyPresses,
 };
 inline constexpr int maxTabPresses = 500;
 
 struct TabCountOutcome {
     TabCountEnd end = TabCountEnd::reached;
-    int presses = 0;             // to the target when reached; else how many were pressed
-    std::string whyNotATabStop;  // for notATabStop, as the engine tells: "disabled", "tabindex=-1",
-                                 // "hidden", or "" when unknown
-    std::optional<PageElement>
-        focusAtLoad;                  // the page itself put the focus here at load; the count starts there
-    bool pageNeverQuiet = false;      // the page kept changing; counted anyway after a bound
-    std::optional<int> earlierCount;  // a count taken a moment earlier (it warns when it differs)
-    std::string countedAddress;       // the address the fresh load showed at the end (after redirects)
-    std::string typedAddress;         // the address box's text, as the Tai-Open line holds it
+    // To the target when reached; else how many were pressed (for focusStuck, the press that did not move
+    // the focus included).
+    int presses = 0;
+    // For notATabStop, as the engine tells: "disabled", "tabindex=-1", "hidden", or "" when unknown.
+    std::string whyNotATabStop;
+    // The page itself put the focus here at load; the count starts there.
+    std::optional<PageElement> focusAtLoad;
+    // The page kept changing; counted anyway after a bound.
+    bool pageNeverQuiet = false;
+    // A count taken a moment earlier; the message warns when it differs.
+    std::optional<int> earlierCount;
+    // The address the fresh load showed at the end (after redirects).
+    std::string countedAddress;
+    // The address box's text, as the Tai-Open line holds it.
+    std::string typedAddress;
 };
 
 // The message bar's text, Japanese, one sentence per line ("\n" between lines): first what was counted and
