@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace mirunea {
+
+// An element of the page as the pane's own script reports it (all strings UTF-8, whitespace already
+// collapsed by the script; any of them may be empty).
+struct PageElement {
+    // Lower case: "input", "a", "button", "select", "textarea", "iframe", "div", ...
+    std::string tag;
+    // An input's type, lower case: "text", "password", "checkbox", "radio", "submit", ...
+    std::string type;
+    // The ARIA role attribute.
+    std::string role;
+    std::string id;
+    std::string name;
+    // Its <label>'s text, aria-label or aria-labelledby text.
+    std::string label;
+    std::string placeholder;
+    // Its own visible text (links, buttons), or an image's alt inside a link.
+    std::string text;
+    // Inside a frame of the page.
+    bool inFrame = false;
+    // A radio button whose group has more than one button.
+    bool inRadioGroup = false;
+    bool inShadowTree = false;
+};
+
+// The element as a user would recognise it on the page: its kind of control and the first of its label,
+// own text, placeholder, name and id that holds anything, e.g. 「ユーザーID」の入力欄,
+// パスワード欄「パスワード」, 「ログイン」ボタン, 「会社概要」のリンク, チェックボックス「規約に同意」,
+// 選択リスト「都道府県」; just the kind (入力欄, ボタン, ...) when it has none. A role the page gives wins
+// over the tag. Texts longer than 30 characters are cut with "…"; control characters and line breaks become
+// spaces.
+std::string describeElement(const PageElement&);
+
+enum class TabCountEnd {
+    // The focus landed on the target after `presses` Tab presses.
+    reached,
+    // The freshly loaded page has no such element.
+    notInFreshLoad,
+    // The target and nothing the user may mean by it is a Tab stop.
+    notATabStop,
+    // A Tab press did not move the focus (the page swallows Tab).
+    focusStuck,
+    // The focus left the page before reaching the target (the target comes after the last stop).
+    leftPage,
+    // More than maxTabPresses presses without reaching the target.
+    tooManyPresses,
+};
+inline constexpr int maxTabPresses = 500;
+
+struct TabCountOutcome {
+    TabCountEnd end = TabCountEnd::reached;
+    // To the target when reached; else how many were pressed (for focusStuck, the press that did not move
+    // the focus included).
+    int presses = 0;
+    // For notATabStop, as the engine tells: "disabled", "tabindex=-1", "hidden", or "" when unknown.
+    std::string whyNotATabStop;
+    // The page itself put the focus here at load; the count starts there.
+    std::optional<PageElement> focusAtLoad;
+    // The page kept changing; counted anyway after a bound.
+    bool pageNeverQuiet = false;
+    // A count taken a moment earlier; the message warns when it differs.
+    std::optional<int> earlierCount;
+    // The address the fresh load showed at the end (after redirects).
+    std::string countedAddress;
+    // The address box's text, as the Tai-Open line holds it.
+    std::string typedAddress;
+};
+
+// The message bar's text, Japanese, one sentence per line ("\n" between lines): first what was counted and
+// the result (or what happened and that nothing was appended), then each warning. When the target was
+// reached, warnings tell that the page moved the focus itself at load, that an earlier count differed, that
+// the page never settled, and that engines differ in Tab order for the target's place (a frame, a radio
+// group, a shadow tree, a link). Whatever the end, a last warning tells when the counted page is not the
+// one the Tai-Open line opens: the address box is empty, or its address (loaded as the pane loads it)
+// differs from the counted one beyond a fragment, the case of scheme and host, a default port or an
+// empty path.
+std::string tabCountMessage(const PageElement& target, const TabCountOutcome&);
+
+// The script line to append, "Tab[n]", when the target was reached with n > 0 presses; nothing otherwise
+// (a target the page focuses itself at load needs no Tab).
+std::optional<std::string> tabCountLine(const TabCountOutcome&);
+
+}  // namespace mirunea
