@@ -320,6 +320,10 @@ std::string tabCountMessage(const PageElement& target, const TabCountOutcome& ou
     return message;
 }
 
+std::string tabCountStartedMessage(const PageElement& target) {
+    return describeElement(target) + "までの Tab 数を数えています…";
+}
+
 std::optional<std::string> tabCountLine(const TabCountOutcome& outcome) {
     if (outcome.end != TabCountEnd::reached || outcome.presses <= 0) return std::nullopt;
     // The palette's "Tab[*]" with the count in place of the star.

@@ -81,6 +81,9 @@ struct TabCountOutcome {
 // empty path.
 std::string tabCountMessage(const PageElement& target, const TabCountOutcome&);
 
+// What the bar says while a count runs, which takes a few seconds.
+std::string tabCountStartedMessage(const PageElement& target);
+
 // The script line to append, "Tab[n]", when the target was reached with n > 0 presses; nothing otherwise
 // (a target the page focuses itself at load needs no Tab).
 std::optional<std::string> tabCountLine(const TabCountOutcome&);
