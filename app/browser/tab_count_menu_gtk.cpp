@@ -16,6 +16,8 @@ TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageMessageBar& bar, Browser
     g_signal_connect(action_, "activate", G_CALLBACK(&TabCountMenu::OnItemChosen), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(&TabCountMenu::OnContextMenu), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(&TabCountMenu::OnLoadChanged), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(&TabCountMenu::OnInput), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(&TabCountMenu::OnInput), this);
 }
 
 TabCountMenu::~TabCountMenu() {
@@ -23,6 +25,14 @@ TabCountMenu::~TabCountMenu() {
     g_signal_handlers_disconnect_by_data(action_, this);
     g_object_unref(action_);
     if (ownMenu_ != nullptr) gtk_widget_destroy(ownMenu_);
+    if (latestInput_ != nullptr) gdk_event_free(latestInput_);
+}
+
+gboolean TabCountMenu::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
+    auto& counting = *static_cast<TabCountMenu*>(self);
+    if (counting.latestInput_ != nullptr) gdk_event_free(counting.latestInput_);
+    counting.latestInput_ = gdk_event_copy(event);
+    return FALSE;
 }
 
 void TabCountMenu::OnMessage(const TabCountMessage& message) {
@@ -62,8 +72,9 @@ void TabCountMenu::PopUpOwnMenu() {
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
     GdkRectangle at{0, 0, 1, 1};
     gdk_window_get_device_position(window, pointer, &at.x, &at.y, nullptr);
+    // Without the event that opened it, the menu cannot take the pointer and does not show.
     gtk_menu_popup_at_rect(GTK_MENU(ownMenu_), window, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
-                           nullptr);
+                           latestInput_);
 }
 
 void TabCountMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {
