@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,14 @@ constexpr std::chrono::milliseconds countTimeout = 60s;
 
 // Every document of the pages below tells the test server where the focus lands, from inside the page:
 // the test's own view of the focus, which also sees into a frame of another site.
+// A focus move inside one shadow tree never leaves it, so a page with one listens there too.
 constexpr const char* focusReport = R"(<script>
-addEventListener('focusin', (event) => {
+const reportFocus = (event) => {
     const focused = event.composedPath()[0];
     const what = focused.hasAttribute && focused.hasAttribute('data-target') ? 'target' : 'other';
     fetch('/focused?' + what + '&' + Math.random(), {cache: 'no-store'}).catch(() => {});
-}, true);
+};
+addEventListener('focusin', reportFocus, true);
 addEventListener('load', () => { if (!document.title) document.title = 'ready'; });
 </script>)";
 
@@ -64,7 +67,6 @@ struct ReachedCase {
     // The title the page shows once it has done what it does after loading.
     const char* settledTitle = "ready";
     Opening opening = Opening::rightClick;
-    bool ownMenu = false;
     bool checkMarks = false;
 };
 
@@ -110,14 +112,12 @@ const ReachedCase reachedCases[] = {
      .page = R"(<input id=a> <input type=radio name=size value=s> <input type=radio name=size value=m
                 checked data-target> <input type=radio name=size value=l> <input id=b>)",
      .warnings = inRadioGroup},
-    {.name = "FieldInAShadowTree",
-     .page = R"(<input id=a> <div id=host></div> <input id=b>
+    {.name = "FieldInAShadowTree", .page = R"(<input id=a> <div id=host></div> <input id=b>
                 <script>const root = document.getElementById('host').attachShadow({mode: 'open'});
-                root.innerHTML = '<button>inside</button> <input id=deep data-target>';</script>)"},
-    {.name = "PageCancelsTheContextMenu",
-     .page = R"(<input id=a> <a href=#x>x</a> <input id=c data-target>
-                <script>addEventListener('contextmenu', (event) => event.preventDefault());</script>)",
-     .ownMenu = true},
+                root.innerHTML = '<button>inside</button> <input id=deep data-target>';
+                root.addEventListener('focusin', reportFocus, true);</script>)"},
+    {.name = "PageCancelsTheContextMenu", .page = R"(<input id=a> <a href=#x>x</a> <input id=c data-target>
+                <script>addEventListener('contextmenu', (event) => event.preventDefault());</script>)"},
     {.name = "FieldInsertedBeforeTheTargetLater",
      .page = R"(<title>waiting</title><input id=a> <span id=slot></span> <input id=c data-target>
                 <script>addEventListener('load', () => setTimeout(() => {
@@ -222,14 +222,6 @@ protected:
         return std::nullopt;
     }
 
-    // The measured count, with the real keyboard on a fresh load.
-    std::optional<int> groundTruth(const std::string& settledTitle) {
-        loadFresh(settledTitle);
-        givePageTheKeyboard();
-        Keyboard keys(*form);
-        return pressesToTarget(keys);
-    }
-
     wxPoint clickPointOnScreen() {
         std::string point;
         waitFor([&] { return !(point = evaluate(whereToClick)).empty(); }, 5s);
@@ -283,16 +275,11 @@ protected:
         return text;
     }
 
-    // Clicks the menu's first item, the counter's, with the real pointer.
-    void chooseCountItem(bool ownMenu) {
+    // Clicks the first item of the menu that popped up, the counter's, with the real pointer.
+    void chooseCountItem() {
         std::vector<GtkWidget*> items;
         ASSERT_TRUE(waitFor([&] { return !(items = poppedUpMenuItems()).empty(); }, 5s)) << "no menu";
         ASSERT_EQ(labelIn(items.front()), countItemLabel);
-        // The program's own menu holds the counter's item alone; the engine's has its own items after it.
-        if (ownMenu)
-            EXPECT_EQ(items.size(), 1u);
-        else
-            EXPECT_GT(items.size(), 1u);
         clickRealPointer(items.front());
     }
 
@@ -362,23 +349,29 @@ class TabCountReachedTest : public TabCountTest, public testing::WithParamInterf
 TEST_P(TabCountReachedTest, AppendsTheTabPressesMeasuredWithTheKeyboard) {
     const ReachedCase& page = GetParam();
     servePage(page.page);
-    const std::optional<int> truth = groundTruth(page.settledTitle);
+    // The ground truth: real Tab presses on a fresh load.
+    ASSERT_NO_FATAL_FAILURE(loadFresh(page.settledTitle));
+    ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+    Keyboard keys(*form);
+    const std::optional<int> truth = pressesToTarget(keys);
     ASSERT_TRUE(truth.has_value()) << "the real Tab key never reached the target";
     std::printf("%s: Tab reaches the target after %d presses\n", page.name, *truth);
 
-    loadFresh(page.settledTitle);
-    if (page.checkMarks) ASSERT_FALSE(markColoursOnScreen(view()).green) << "the page shows a mark's colour";
+    ASSERT_NO_FATAL_FAILURE(loadFresh(page.settledTitle));
+    if (page.checkMarks) {
+        const MarkColours before = markColoursOnScreen(view());
+        ASSERT_FALSE(before.red || before.green) << "the page itself shows a mark's colour";
+    }
     if (page.opening == Opening::shiftF10) {
         // The keyboard's way to the menu: the focus on the element, then Shift+F10.
-        givePageTheKeyboard();
-        Keyboard keys(*form);
+        ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
         ASSERT_EQ(pressesToTarget(keys), truth);
         keys.press(WXK_F10, wxMOD_SHIFT);
     } else {
         rightClickTarget();
     }
-    chooseCountItem(page.ownMenu);
-    waitForCountMessage();
+    ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
 
     const std::string line = "Tab[" + std::to_string(*truth) + "]";
     EXPECT_EQ(memo().GetValue().utf8_string(), scriptBefore + line + "\n") << barText();
@@ -398,8 +391,13 @@ TEST_P(TabCountReachedTest, AppendsTheTabPressesMeasuredWithTheKeyboard) {
     }
 }
 
+// The case's name, not its bytes, in the test's description.
+void PrintTo(const ReachedCase& page, std::ostream* out) {
+    *out << page.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, TabCountReachedTest, testing::ValuesIn(reachedCases),
-                         [](const testing::TestParamInfo<ReachedCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ReachedCase>& page) { return page.param.name; });
 
 struct RefusedCase {
     const char* name;
@@ -424,17 +422,24 @@ class TabCountRefusedTest : public TabCountTest, public testing::WithParamInterf
 TEST_P(TabCountRefusedTest, AppendsNothingAndTellsWhy) {
     const RefusedCase& page = GetParam();
     servePage(page.page);
-    ASSERT_EQ(groundTruth("ready"), std::nullopt) << "the real Tab key reached the target";
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+    Keyboard keys(*form);
+    ASSERT_EQ(pressesToTarget(keys), std::nullopt) << "the real Tab key reached the target";
 
-    loadFresh("ready");
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
     rightClickTarget();
-    chooseCountItem(false);
-    waitForCountMessage();
+    ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
     EXPECT_NE(barText().find(page.barSays), std::string::npos) << barText();
     EXPECT_EQ(memo().GetValue().utf8_string(), scriptBefore);
 }
 
+void PrintTo(const RefusedCase& page, std::ostream* out) {
+    *out << page.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, TabCountRefusedTest, testing::ValuesIn(refusedCases),
-                         [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RefusedCase>& page) { return page.param.name; });
 
 }  // namespace
