@@ -16,6 +16,8 @@ TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageMessageBar& bar, Browser
     g_signal_connect(action_, "activate", G_CALLBACK(&TabCountMenu::OnItemChosen), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(&TabCountMenu::OnContextMenu), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(&TabCountMenu::OnLoadChanged), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(&TabCountMenu::OnInput), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(&TabCountMenu::OnInput), this);
 }
 
 TabCountMenu::~TabCountMenu() {
@@ -23,6 +25,19 @@ TabCountMenu::~TabCountMenu() {
     g_signal_handlers_disconnect_by_data(action_, this);
     g_object_unref(action_);
     if (ownMenu_ != nullptr) gtk_widget_destroy(ownMenu_);
+    if (latestInput_ != nullptr) gdk_event_free(latestInput_);
+}
+
+gboolean TabCountMenu::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
+    // Only what opens a context menu is kept: nothing of what the user types stays in memory.
+    const bool opensMenu = event->type == GDK_BUTTON_PRESS
+                               ? event->button.button == GDK_BUTTON_SECONDARY
+                               : event->key.keyval == GDK_KEY_Menu || event->key.keyval == GDK_KEY_F10;
+    if (!opensMenu) return FALSE;
+    auto& counting = *static_cast<TabCountMenu*>(self);
+    if (counting.latestInput_ != nullptr) gdk_event_free(counting.latestInput_);
+    counting.latestInput_ = gdk_event_copy(event);
+    return FALSE;
 }
 
 void TabCountMenu::OnMessage(const TabCountMessage& message) {
@@ -57,20 +72,14 @@ void TabCountMenu::PopUpOwnMenu() {
         gtk_widget_show_all(ownMenu_);
         gtk_menu_attach_to_widget(GTK_MENU(ownMenu_), GTK_WIDGET(view_), nullptr);
     }
-    // Where the pointer is now: the page's menu event came from there, or from the keyboard. The menu
-    // needs an event to take the input from; the page's has gone to the page.
+    // Where the pointer is now: the page's menu event came from there, or from the keyboard.
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view_));
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
     GdkRectangle at{0, 0, 1, 1};
     gdk_window_get_device_position(window, pointer, &at.x, &at.y, nullptr);
-    GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
-    trigger->button.window = GDK_WINDOW(g_object_ref(window));
-    trigger->button.time = GDK_CURRENT_TIME;
-    trigger->button.button = GDK_BUTTON_SECONDARY;
-    gdk_event_set_device(trigger, pointer);
+    // Without the event that opened it, the menu cannot take the pointer and does not show.
     gtk_menu_popup_at_rect(GTK_MENU(ownMenu_), window, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
-                           trigger);
-    gdk_event_free(trigger);
+                           latestInput_);
 }
 
 void TabCountMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {

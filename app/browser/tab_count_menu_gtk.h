@@ -30,6 +30,7 @@ private:
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static void OnItemChosen(GSimpleAction*, GVariant*, gpointer self);
     static void OnOwnItemChosen(GtkMenuItem*, gpointer self);
+    static gboolean OnInput(GtkWidget*, GdkEvent* event, gpointer self);
     void OnMessage(const TabCountMessage& message);
     void PopUpOwnMenu();
     void CountToMenuTarget();
@@ -42,6 +43,9 @@ private:
     TabCounter counter_;
     GSimpleAction* action_;
     GtkWidget* ownMenu_ = nullptr;
+    // The latest click or key press on the page: the one that opened the page's context menu, which our own
+    // menu needs to take the pointer and keyboard as a menu of the engine's would.
+    GdkEvent* latestInput_ = nullptr;
     // What the page's latest context-menu event was for, until a menu takes it; then the menu's.
     std::optional<TabCountMessage> latestTarget_;
     std::optional<TabCountMessage> menuTarget_;

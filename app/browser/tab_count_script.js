@@ -137,10 +137,22 @@
             }, 0);
         }, true);
     } else {
-        addEventListener('focusin', (event) => {
+        // A focus move inside one shadow tree ends at its root, so each tree the focus enters is listened to
+        // as well; an event both hear is told once.
+        const heardEvents = new WeakSet();
+        const listenedRoots = new WeakSet();
+        const onFocusIn = (event) => {
+            if (heardEvents.has(event)) return;
+            heardEvents.add(event);
+            for (const node of event.composedPath()) {
+                if (!(node instanceof ShadowRoot) || listenedRoots.has(node)) continue;
+                listenedRoots.add(node);
+                node.addEventListener('focusin', onFocusIn, true);
+            }
             const focused = innermostTarget(event);
             if (focused) post({kind: 'focus', element: reportOf(focused)});
-        }, true);
+        };
+        addEventListener('focusin', onFocusIn, true);
         addEventListener('keydown', (event) => {
             if (event.key === 'Tab') post({kind: 'tabDown'});
         }, true);

@@ -230,6 +230,7 @@ void TabCounter::OnFocusAnswer(GObject* view, GAsyncResult* result, gpointer sel
     if (counter.stage_ == Stage::atStart) {
         counter.stage_ = Stage::pressing;
         if (!targetThere) return counter.EndRound(mirunea::TabCountEnd::notInFreshLoad);
+        counter.focusOnElement_ = focused.has_value();
         if (focused) {
             // Within a frame the page names the frame; what the frame itself reported is more exact.
             const ReportedElement& start = counter.focusAtLoad_ ? *counter.focusAtLoad_ : *focused;
@@ -241,10 +242,13 @@ void TabCounter::OnFocusAnswer(GObject* view, GAsyncResult* result, gpointer sel
     counter.JudgePress(focused.has_value());
 }
 
-void TabCounter::JudgePress(bool pageHasFocus) {
+void TabCounter::JudgePress(bool elementHasFocus) {
     ++presses_;
+    // Only a focus that was on an element can leave the page; one on none that stays there did not move.
+    const bool leftPage = focusOnElement_ && !elementHasFocus;
+    focusOnElement_ = elementHasFocus;
     if (focusedThisPress_.empty())
-        return EndRound(pageHasFocus ? mirunea::TabCountEnd::focusStuck : mirunea::TabCountEnd::leftPage);
+        return EndRound(leftPage ? mirunea::TabCountEnd::leftPage : mirunea::TabCountEnd::focusStuck);
     // A page may pass the focus on from where Tab put it; where it ends is what the next press starts from.
     const ReportedElement& reached = focusedThisPress_.back();
     trail_.push_back(reached.key);

@@ -59,7 +59,7 @@ private:
     static gboolean OnNoTabDown(gpointer self);
     void AskWhereTheFocusIs();
     static void OnFocusAnswer(GObject* view, GAsyncResult* result, gpointer self);
-    void JudgePress(bool pageHasFocus);
+    void JudgePress(bool elementHasFocus);
     void EndRound(mirunea::TabCountEnd end);
     void StopTimers();
 
@@ -89,4 +89,5 @@ private:
     std::vector<ReportedElement> focusedThisPress_;
     std::optional<ReportedElement> focusAtLoad_;
     int presses_ = 0;
+    bool focusOnElement_ = false;  // an element of the page had the focus before the press
 };

@@ -1,0 +1,445 @@
+#include <gtk/gtk.h>
+#include <wx/uiaction.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/gui/browser/browser_test_support.h"
+
+namespace {
+
+constexpr const char* countItemLabel = "ここまでの Tab 数を追加";
+// Two loads of the page, a wait for it to settle and the presses themselves.
+constexpr std::chrono::milliseconds countTimeout = 60s;
+
+// Every document of the pages below tells the test server where the focus lands, from inside the page:
+// the test's own view of the focus, which also sees into a frame of another site.
+// A focus move inside one shadow tree never leaves it, so a page with one listens there too.
+constexpr const char* focusReport = R"(<script>
+const reportFocus = (event) => {
+    const focused = event.composedPath()[0];
+    const what = focused.hasAttribute && focused.hasAttribute('data-target') ? 'target' : 'other';
+    fetch('/focused?' + what + '&' + Math.random(), {cache: 'no-store'}).catch(() => {});
+};
+addEventListener('focusin', reportFocus, true);
+addEventListener('load', () => { if (!document.title) document.title = 'ready'; });
+</script>)";
+
+// The page's own content; "OTHER_SITE" stands for the origin of the second server.
+std::string document(const std::string& content) {
+    return std::string("<!doctype html><meta charset=utf-8>") + focusReport + content;
+}
+
+// What the bar may add to the result; each one a page's case asks for must be there, and no other.
+enum Warning : unsigned {
+    focusAtLoad = 1,
+    changesOverTime = 2,
+    neverQuiet = 4,
+    inFrame = 8,
+    inRadioGroup = 16,
+    isLink = 32,
+    otherAddress = 64,
+};
+struct WarningText {
+    Warning warning;
+    const char* text;
+};
+constexpr WarningText warningTexts[] = {
+    {focusAtLoad, "このページは開くと自分でフォーカスを"},
+    {changesOverTime, "ページが時間とともに変わります"},
+    {neverQuiet, "ページの変化が収まらない"},
+    {inFrame, "(フレームの中"},
+    {inRadioGroup, "ラジオボタンのグループ"},
+    {isLink, "リンク): "},
+    {otherAddress, "数えたページ ("},
+};
+
+enum class Opening { rightClick, shiftF10 };
+
+struct ReachedCase {
+    const char* name;
+    std::string page;
+    unsigned warnings = 0;
+    // The title the page shows once it has done what it does after loading.
+    const char* settledTitle = "ready";
+    Opening opening = Opening::rightClick;
+    bool checkMarks = false;
+};
+
+// Each page marks the element the focus should reach with data-target, and the element the user
+// right-clicks with data-click when it is another one.
+const ReachedCase reachedCases[] = {
+    {.name = "LinksBeforeFields",
+     .page = R"(<p><a href=#one>one</a> <a href=#two>two</a> <a href=#three>three</a></p>
+                <input id=user placeholder=user> <input id=pass type=password data-target>)",
+     .checkMarks = true},
+    {.name = "PositiveAndNegativeTabindex",
+     .page = R"(<input id=a> <a href=#x tabindex=-1>skipped</a> <input id=b tabindex=2>
+                <input id=c data-target> <input id=d tabindex=1>)"},
+    {.name = "DisabledAndHiddenControlsAreSkipped",
+     .page = R"(<input id=a> <input id=off disabled> <input id=unseen style="visibility:hidden">
+                <input id=gone style="display:none"> <input type=hidden id=secret>
+                <button id=b>go</button> <input id=c data-target>)",
+     .opening = Opening::shiftF10},
+    {.name = "AutofocusedField",
+     .page = R"(<input id=a> <input id=start autofocus> <a href=#x>x</a> <input id=c data-target>)",
+     .warnings = focusAtLoad},
+    {.name = "FocusMovedByAScriptAfterLoad",
+     .page = R"(<title>waiting</title><input id=a> <input id=start> <input id=b> <input id=c data-target>
+                <script>addEventListener('load', () => setTimeout(() => {
+                    document.getElementById('start').focus(); document.title = 'moved'; }, 200));</script>)",
+     .warnings = focusAtLoad,
+     .settledTitle = "moved"},
+    {.name = "LabelTextMeansItsField",
+     .page = R"(<input id=a> <label data-click for=mail>メールアドレス</label> <a href=#x>x</a>
+                <input id=mail data-target>)"},
+    {.name = "ImageMeansTheLinkAroundIt",
+     .page = R"(<input id=a> <a href=#home data-target><img data-click alt=home width=60 height=40
+                src="data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg'/%3E"></a>)",
+     .warnings = isLink},
+    {.name = "FieldInAFrameOfTheSameSite",
+     .page = R"(<input id=a> <iframe src=/inner width=300 height=120></iframe> <input id=b>)",
+     .warnings = inFrame},
+    {.name = "FieldInAFrameOfAnotherSite",
+     .page = R"(<input id=a> <a href=#x>x</a> <iframe src="OTHER_SITE/inner" width=300 height=120></iframe>
+                <script>addEventListener('message', (event) => { window.frameTargetAt = event.data; });</script>)",
+     .warnings = inFrame},
+    {.name = "RadioGroup",
+     .page = R"(<input id=a> <input type=radio name=size value=s> <input type=radio name=size value=m
+                checked data-target> <input type=radio name=size value=l> <input id=b>)",
+     .warnings = inRadioGroup},
+    {.name = "FieldInAShadowTree", .page = R"(<input id=a> <div id=host></div> <input id=b>
+                <script>const root = document.getElementById('host').attachShadow({mode: 'open'});
+                root.innerHTML = '<button>inside</button> <input id=deep data-target>';
+                root.addEventListener('focusin', reportFocus, true);</script>)"},
+    {.name = "PageCancelsTheContextMenu", .page = R"(<input id=a> <a href=#x>x</a> <input id=c data-target>
+                <script>addEventListener('contextmenu', (event) => event.preventDefault());</script>)"},
+    {.name = "FieldInsertedBeforeTheTargetLater",
+     .page = R"(<title>waiting</title><input id=a> <span id=slot></span> <input id=c data-target>
+                <script>addEventListener('load', () => setTimeout(() => {
+                    document.getElementById('slot').innerHTML = '<input id=late1> <input id=late2>';
+                    document.title = 'inserted'; }, 1000));</script>)",
+     .warnings = changesOverTime,
+     .settledTitle = "inserted"},
+};
+
+// The frames' document, served by both servers; it tells the page around it where its target is.
+const std::string innerFrame = document(R"(<input id=first> <input id=inner data-target>
+    <script>addEventListener('load', () => {
+        const box = document.getElementById('inner').getBoundingClientRect();
+        parent.postMessage({x: box.left + box.width / 2, y: box.top + box.height / 2}, '*');
+    });</script>)");
+
+// The middle of the element the user clicks, in the page's coordinates: in the page, in an open
+// shadow tree or in a frame of the same site; for a frame of another site, where that frame said.
+constexpr const char* whereToClick = R"((() => {
+    const inTree = (root) => {
+        const found = root.querySelector('[data-click]') || root.querySelector('[data-target]');
+        if (found) return found;
+        for (const host of root.querySelectorAll('*'))
+            if (host.shadowRoot) { const inner = inTree(host.shadowRoot); if (inner) return inner; }
+        return null;
+    };
+    const search = (doc, left, top) => {
+        const element = inTree(doc);
+        if (element) {
+            const box = element.getBoundingClientRect();
+            return [left + box.left + box.width / 2, top + box.top + box.height / 2];
+        }
+        for (const frame of doc.querySelectorAll('iframe')) {
+            const box = frame.getBoundingClientRect();
+            const x = left + box.left + frame.clientLeft, y = top + box.top + frame.clientTop;
+            let inner = null;
+            try { inner = frame.contentDocument; } catch (e) {}
+            if (inner) { const found = search(inner, x, y); if (found) return found; }
+            else if (window.frameTargetAt) return [x + frameTargetAt.x, y + frameTargetAt.y];
+        }
+        return null;
+    };
+    const point = search(document, 0, 0);
+    return point ? Math.round(point[0]) + ' ' + Math.round(point[1]) : '';
+})())";
+
+class TabCountTest : public BrowserPaneTest {
+protected:
+    void SetUp() override {
+        BrowserPaneTest::SetUp();
+        server.serve("/inner", {.body = innerFrame});
+        otherSite.serve("/inner", {.body = innerFrame});
+        memo().SetValue(scriptBefore);
+    }
+
+    void servePage(const std::string& content) {
+        std::string page = document(content);
+        const std::string placeholder = "OTHER_SITE";
+        if (const size_t at = page.find(placeholder); at != std::string::npos)
+            page.replace(at, placeholder.size(), otherSite.url(""));
+        server.serve("/page", {.body = page});
+    }
+
+    // A fresh load of the page as the user makes it, left until it has done what it does after loading.
+    void loadFresh(const std::string& settledTitle) {
+        loadTyped(server.url("/page"));
+        ASSERT_TRUE(waitForTitle(settledTitle)) << title();
+        // Layout and the frames' own reports.
+        pumpEvents(300ms);
+    }
+
+    // The keyboard goes to the page without a click into it, which would move the page's focus: the
+    // engine's view takes the window's focus as when the user comes to it, and the page keeps its own.
+    void givePageTheKeyboard() {
+        GtkWidget* webView = GTK_WIDGET(view());
+        gtk_widget_grab_focus(webView);
+        ASSERT_TRUE(waitFor([&] { return gtk_widget_has_focus(webView); }, 2s));
+        pumpEvents(200ms);
+    }
+
+    // How many times the page said the focus landed, on the target or anywhere.
+    size_t focusReports(bool targetOnly) {
+        size_t count = 0;
+        for (const RecordingHttpServer* site : {&server, &otherSite})
+            for (const auto& request : site->requestsFor("/focused"))
+                if (!targetOnly || request.target.find("?target") != std::string::npos) ++count;
+        return count;
+    }
+
+    // Real Tab presses, one at a time, until the target has the focus; nothing when a press moves the
+    // focus to nothing of the page (it left the page or did not move) first.
+    std::optional<int> pressesToTarget(Keyboard& keys, int atMost = 30) {
+        const size_t targetBefore = focusReports(true);
+        for (int presses = 1; presses <= atMost; ++presses) {
+            const size_t before = focusReports(false);
+            keys.press(WXK_TAB);
+            if (!waitFor([&] { return focusReports(false) > before; }, 3s)) return std::nullopt;
+            // A page may pass the focus on at once; where it ends counts.
+            pumpEvents(150ms);
+            if (focusReports(true) > targetBefore) return presses;
+        }
+        return std::nullopt;
+    }
+
+    wxPoint clickPointOnScreen() {
+        std::string point;
+        waitFor([&] { return !(point = evaluate(whereToClick)).empty(); }, 5s);
+        int x = 0, y = 0;
+        if (std::sscanf(point.c_str(), "%d %d", &x, &y) != 2)
+            throw std::runtime_error("no element to click on the page: " + point);
+        int originX = 0, originY = 0;
+        gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(view())), &originX, &originY);
+        GtkAllocation box;
+        gtk_widget_get_allocation(GTK_WIDGET(view()), &box);
+        // The view may share its window with the widgets around it.
+        if (!gtk_widget_get_has_window(GTK_WIDGET(view()))) originX += box.x, originY += box.y;
+        return {originX + x, originY + y};
+    }
+
+    void rightClickTarget() {
+        wxUIActionSimulator pointer;
+        pointer.MouseMove(clickPointOnScreen());
+        pumpEvents(100ms);
+        pointer.MouseDown(wxMOUSE_BTN_RIGHT);
+        pumpEvents(50ms);
+        pointer.MouseUp(wxMOUSE_BTN_RIGHT);
+        pumpEvents(100ms);
+    }
+
+    // The shown items of the menu that has popped up, if one has.
+    static std::vector<GtkWidget*> poppedUpMenuItems() {
+        std::vector<GtkWidget*> items;
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* window = toplevels; window != nullptr; window = window->next) {
+            GtkWidget* child = gtk_bin_get_child(GTK_BIN(window->data));
+            if (!gtk_widget_get_mapped(GTK_WIDGET(window->data)) || child == nullptr || !GTK_IS_MENU(child))
+                continue;
+            GList* children = gtk_container_get_children(GTK_CONTAINER(child));
+            for (GList* item = children; item != nullptr; item = item->next)
+                if (gtk_widget_get_visible(GTK_WIDGET(item->data))) items.push_back(GTK_WIDGET(item->data));
+            g_list_free(children);
+        }
+        g_list_free(toplevels);
+        return items;
+    }
+
+    static std::string labelIn(GtkWidget* widget) {
+        if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
+        if (!GTK_IS_CONTAINER(widget)) return "";
+        std::string text;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child != nullptr && text.empty(); child = child->next)
+            text = labelIn(GTK_WIDGET(child->data));
+        g_list_free(children);
+        return text;
+    }
+
+    // Clicks the first item of the menu that popped up, the counter's, with the real pointer.
+    void chooseCountItem() {
+        std::vector<GtkWidget*> items;
+        ASSERT_TRUE(waitFor([&] { return !(items = poppedUpMenuItems()).empty(); }, 5s)) << "no menu";
+        ASSERT_EQ(labelIn(items.front()), countItemLabel);
+        clickRealPointer(items.front());
+    }
+
+    std::string barText() { return shownText(messageBar(pane())); }
+
+    // The count's own message, once it has come.
+    void waitForCountMessage() {
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const std::string text = barText();
+                return text.find("を追加しました") != std::string::npos ||
+                       text.find("何も追加していません") != std::string::npos;
+            },
+            countTimeout))
+            << barText();
+    }
+
+    static void expectWarnings(const std::string& text, unsigned expected) {
+        for (const WarningText& warning : warningTexts)
+            EXPECT_EQ(text.find(warning.text) != std::string::npos, (expected & warning.warning) != 0)
+                << warning.text << " in\n"
+                << text;
+    }
+
+    const std::string scriptBefore = "Tai-Open(x)\n";
+    RecordingHttpServer otherSite;
+};
+
+// The marks' colours on the screen around a rectangle of the page's view, looked at as the user sees them.
+struct MarkColours {
+    bool red = false;
+    bool green = false;
+};
+
+MarkColours markColoursOnScreen(WebKitWebView* webView) {
+    GtkWidget* widget = GTK_WIDGET(webView);
+    int x = 0, y = 0;
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+    gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &x, &y);
+    int originX = 0, originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), originX + x, originY + y,
+                                                 gtk_widget_get_allocated_width(widget),
+                                                 gtk_widget_get_allocated_height(widget));
+    MarkColours found;
+    if (shot == nullptr) return found;
+    const int channels = gdk_pixbuf_get_n_channels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot);
+    const guchar* pixels = gdk_pixbuf_get_pixels(shot);
+    const auto near = [](const guchar* pixel, int r, int g, int b) {
+        return std::abs(pixel[0] - r) <= 6 && std::abs(pixel[1] - g) <= 6 && std::abs(pixel[2] - b) <= 6;
+    };
+    for (int row = 0; row < gdk_pixbuf_get_height(shot); ++row)
+        for (int column = 0; column < gdk_pixbuf_get_width(shot); ++column) {
+            const guchar* pixel = pixels + row * stride + column * channels;
+            found.red = found.red || near(pixel, 0xc6, 0x28, 0x28);
+            found.green = found.green || near(pixel, 0x0a, 0x7d, 0x2c);
+        }
+    g_object_unref(shot);
+    return found;
+}
+
+class TabCountReachedTest : public TabCountTest, public testing::WithParamInterface<ReachedCase> {};
+
+// The count the menu appends is the number of real Tab presses that bring the focus from a fresh load
+// of the page to the element, and the bar names what may make it differ elsewhere.
+TEST_P(TabCountReachedTest, AppendsTheTabPressesMeasuredWithTheKeyboard) {
+    const ReachedCase& page = GetParam();
+    servePage(page.page);
+    // The ground truth: real Tab presses on a fresh load.
+    ASSERT_NO_FATAL_FAILURE(loadFresh(page.settledTitle));
+    ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+    Keyboard keys(*form);
+    const std::optional<int> truth = pressesToTarget(keys);
+    ASSERT_TRUE(truth.has_value()) << "the real Tab key never reached the target";
+    std::printf("%s: Tab reaches the target after %d presses\n", page.name, *truth);
+
+    ASSERT_NO_FATAL_FAILURE(loadFresh(page.settledTitle));
+    if (page.checkMarks) {
+        const MarkColours before = markColoursOnScreen(view());
+        ASSERT_FALSE(before.red || before.green) << "the page itself shows a mark's colour";
+    }
+    if (page.opening == Opening::shiftF10) {
+        // The keyboard's way to the menu: the focus on the element, then Shift+F10.
+        ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+        ASSERT_EQ(pressesToTarget(keys), truth);
+        keys.press(WXK_F10, wxMOD_SHIFT);
+    } else {
+        rightClickTarget();
+    }
+    ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
+
+    const std::string line = "Tab[" + std::to_string(*truth) + "]";
+    EXPECT_EQ(memo().GetValue().utf8_string(), scriptBefore + line + "\n") << barText();
+    EXPECT_NE(barText().find(line + " を追加しました"), std::string::npos) << barText();
+    expectWarnings(barText(), page.warnings);
+
+    if (page.checkMarks) {
+        // The stops before the target in red, the target's number and outline in green.
+        MarkColours marks;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                marks = markColoursOnScreen(view());
+                return marks.red && marks.green;
+            },
+            5s))
+            << "red " << marks.red << ", green " << marks.green;
+    }
+}
+
+// The case's name, not its bytes, in the test's description.
+void PrintTo(const ReachedCase& page, std::ostream* out) {
+    *out << page.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, TabCountReachedTest, testing::ValuesIn(reachedCases),
+                         [](const testing::TestParamInfo<ReachedCase>& page) { return page.param.name; });
+
+struct RefusedCase {
+    const char* name;
+    std::string page;
+    const char* barSays;
+};
+
+const RefusedCase refusedCases[] = {
+    {.name = "DisabledControl",
+     .page = R"(<input id=a> <input id=off disabled data-target value=off> <input id=b>)",
+     .barSays = "には Tab では届きません (無効になっています)。何も追加していません。"},
+    {.name = "PageSwallowsTab",
+     .page = R"(<a href=#x>x</a> <input id=c data-target>
+                <script>addEventListener('keydown', (event) => {
+                    if (event.key === 'Tab') event.preventDefault(); });</script>)",
+     .barSays = "ページが Tab でフォーカスを動かさなくなりました"},
+};
+
+class TabCountRefusedTest : public TabCountTest, public testing::WithParamInterface<RefusedCase> {};
+
+// Where the real Tab key never reaches the element, nothing is appended and the bar says why.
+TEST_P(TabCountRefusedTest, AppendsNothingAndTellsWhy) {
+    const RefusedCase& page = GetParam();
+    servePage(page.page);
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+    Keyboard keys(*form);
+    ASSERT_EQ(pressesToTarget(keys), std::nullopt) << "the real Tab key reached the target";
+
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    rightClickTarget();
+    ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
+    EXPECT_NE(barText().find(page.barSays), std::string::npos) << barText();
+    EXPECT_EQ(memo().GetValue().utf8_string(), scriptBefore);
+}
+
+void PrintTo(const RefusedCase& page, std::ostream* out) {
+    *out << page.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, TabCountRefusedTest, testing::ValuesIn(refusedCases),
+                         [](const testing::TestParamInfo<RefusedCase>& page) { return page.param.name; });
+
+}  // namespace
