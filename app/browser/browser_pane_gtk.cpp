@@ -111,7 +111,7 @@ void disableFeature(WebKitSettings* settings, const char* identifier) {
 }
 
 WebKitWebView* createHardenedView(const BrowserEngine& engine, BrowserPane::Native& pane) {
-    GtkWidget* widget = webkit_web_view_new_with_context(engine.native().context);
+    GtkWidget* widget = webkit_web_view_new_with_context(contextForNewWebView(engine.native()));
     if (widget == nullptr) throw mirunea::Exception("ブラウザ表示を作成できません");
     WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
 
