@@ -56,30 +56,37 @@ int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-bool windowOfProcessIsMapped(Display* display, pid_t pid) {
-    const Atom wmPid = XInternAtom(display, "_NET_WM_PID", True);
-    if (wmPid == None) return false;
-    Window root, parent, *children = nullptr;
+// Searches the whole tree: a window manager puts each program's window inside a frame of its own.
+bool windowOfProcessIsMapped(Display* display, Window parent, Atom wmPid, pid_t pid) {
+    Window root, parentOfParent, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+    if (!XQueryTree(display, parent, &root, &parentOfParent, &children, &count)) return false;
     bool mapped = false;
     for (unsigned int i = 0; i < count && !mapped; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
         Atom type;
         int format;
         unsigned long items, remaining;
         unsigned char* value = nullptr;
-        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+        const bool ownedByAProgram =
+            XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items,
                                &remaining, &value) == Success &&
-            value != nullptr && items == 1 &&
-            static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid) {
-            XWindowAttributes attributes;
-            mapped =
-                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable;
-        }
+            value != nullptr && items == 1;
+        if (ownedByAProgram)
+            mapped = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid;
+        else
+            mapped = windowOfProcessIsMapped(display, children[i], wmPid, pid);
         if (value != nullptr) XFree(value);
     }
     if (children != nullptr) XFree(children);
     return mapped;
+}
+
+bool windowOfProcessIsMapped(Display* display, pid_t pid) {
+    const Atom wmPid = XInternAtom(display, "_NET_WM_PID", True);
+    return wmPid != None && windowOfProcessIsMapped(display, DefaultRootWindow(display), wmPid, pid);
 }
 
 void endProcessTree(pid_t root) {

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "browser/web_process_sandbox.h"
 #include "core/browser/page_memory_limit.h"
 #include "core/errors/exceptions.h"
 
@@ -11,13 +10,6 @@ namespace {
 // Pages never get to put files on the machine: a download is stopped before it has a destination.
 void cancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
     webkit_download_cancel(download);
-}
-
-void useProcessSandboxWherePossible(WebKitWebContext* context, WebProcessSandboxTrial& trial) {
-    const bool sandboxed = trial.SandboxCanStart();
-    // Must come before the first web process, which starts with the first page.
-    webkit_web_context_set_sandbox_enabled(context, sandboxed);
-    if (!sandboxed) g_message("web process sandbox unavailable here; pages run without it");
 }
 
 std::uint64_t physicalMemoryMiB() {
@@ -51,20 +43,29 @@ WebKitWebContext* newEphemeralContext() {
 }  // namespace
 
 BrowserEngine::BrowserEngine() : native_(std::make_unique<Native>()) {
-    // Started first, so that the trial runs while the engine starts.
-    WebProcessSandboxTrial sandboxTrial;
+    // Started first, so that the trial runs while the program starts.
+    native_->sandboxTrial.emplace();
     native_->scratch.emplace();
     // Ephemeral: the pane shows third-party pages, and nothing of them may be kept on disk.
     native_->context = newEphemeralContext();
     if (native_->context == nullptr) throw mirunea::Exception("ブラウザエンジンを開始できません");
     // Also turns off the memory and network caches, so every load reaches the server.
     webkit_web_context_set_cache_model(native_->context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    useProcessSandboxWherePossible(native_->context, sandboxTrial);
     webkit_web_context_add_path_to_sandbox(native_->context, native_->scratch->path().c_str(), FALSE);
     webkit_website_data_manager_set_tls_errors_policy(
         webkit_web_context_get_website_data_manager(native_->context), WEBKIT_TLS_ERRORS_POLICY_FAIL);
     webkit_web_context_set_spell_checking_enabled(native_->context, FALSE);
     g_signal_connect(native_->context, "download-started", G_CALLBACK(cancelDownload), nullptr);
+}
+
+WebKitWebContext* contextForNewWebView(BrowserEngine::Native& engine) {
+    if (engine.sandboxTrial) {
+        const bool sandboxed = engine.sandboxTrial->SandboxCanStart();
+        engine.sandboxTrial.reset();
+        webkit_web_context_set_sandbox_enabled(engine.context, sandboxed);
+        if (!sandboxed) g_message("web process sandbox unavailable here; pages run without it");
+    }
+    return engine.context;
 }
 
 BrowserEngine::~BrowserEngine() {

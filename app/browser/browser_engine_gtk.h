@@ -6,8 +6,16 @@
 
 #include "browser/browser_engine.h"
 #include "browser/engine_scratch_folder.h"
+#include "browser/web_process_sandbox.h"
 
 struct BrowserEngine::Native {
     std::optional<EngineScratchFolder> scratch;
     WebKitWebContext* context = nullptr;
+    // Runs from the engine's start until the first web view needs its answer, so that nobody waits for
+    // it before then; ended unasked with the engine.
+    std::optional<WebProcessSandboxTrial> sandboxTrial;
 };
+
+// The engine's context, for a new web view. The first call decides whether web processes run in the
+// sandbox, which the engine allows only before its first web process; that starts with the first view.
+WebKitWebContext* contextForNewWebView(BrowserEngine::Native& engine);

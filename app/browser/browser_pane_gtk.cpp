@@ -70,7 +70,7 @@ void clearMessagesOfLeftPage(WebKitWebView*, WebKitLoadEvent event, gpointer nat
 }
 
 WebKitWebView* createPaneView(const BrowserEngine& engine, BrowserPane::Native& pane) {
-    WebKitWebView* view = createHardenedView(engine.native().context);
+    WebKitWebView* view = createHardenedView(contextForNewWebView(engine.native()));
     g_signal_connect(view, "create", G_CALLBACK(openInPaneInstead), &pane);
     g_signal_connect(view, "script-dialog", G_CALLBACK(handleScriptDialog), &pane);
     g_signal_connect(view, "load-changed", G_CALLBACK(clearMessagesOfLeftPage), &pane);

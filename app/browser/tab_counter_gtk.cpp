@@ -70,6 +70,7 @@ TabCounter::~TabCounter() {
 }
 
 void TabCounter::CreateView() {
+    // The pane's view exists, so the engine's context is settled (see contextForNewWebView).
     view_ = createHardenedView(webkit_web_view_get_context(paneView_));
     // The pane's own settings object: the same user agent and every setting the pane has.
     webkit_web_view_set_settings(view_, webkit_web_view_get_settings(paneView_));

@@ -3,10 +3,11 @@
 // A trial start of the sandbox the engine puts its web processes in. The sandbox needs process
 // namespaces, which containers and some kernels refuse; without them every page would fail to load,
 // so the engine must then run its web processes unsandboxed. The trial runs in the background from
-// construction, so that it overlaps the engine's own start.
+// construction, so that it overlaps the program's own start.
 class WebProcessSandboxTrial {
 public:
     WebProcessSandboxTrial();
+    // A trial nobody asked about is ended, not waited for: the program may end before it needs the answer.
     ~WebProcessSandboxTrial();
     WebProcessSandboxTrial(const WebProcessSandboxTrial&) = delete;
     WebProcessSandboxTrial& operator=(const WebProcessSandboxTrial&) = delete;

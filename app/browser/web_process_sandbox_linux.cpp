@@ -1,4 +1,5 @@
 #include <glib.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +40,9 @@ WebProcessSandboxTrial::WebProcessSandboxTrial() {
 }
 
 WebProcessSandboxTrial::~WebProcessSandboxTrial() {
-    SandboxCanStart();
+    if (trialProcess_ == -1) return;
+    kill(trialProcess_, SIGKILL);
+    waitpid(trialProcess_, nullptr, 0);
 }
 
 bool WebProcessSandboxTrial::SandboxCanStart() {
