@@ -15,6 +15,9 @@ struct Watch {
 // The one window watched, for the display's error handler, which has no place for data of its own.
 Watch* watched = nullptr;
 XErrorHandler toolkitErrorHandler = nullptr;
+// Set once another program has destroyed the watched window: from then on the program only ends, and
+// errors about what went with that window may still arrive after the toolkit object is gone.
+bool watchedWindowTaken = false;
 // The display's code for a picture that no longer exists: the pictures drawn into a window go with it.
 int missingPictureError = -1;
 
@@ -30,7 +33,7 @@ bool namesSomethingGone(const XErrorEvent& error) {
 // The toolkit's own handler would end the program at once on such an error, leaving the user's work, the
 // engine's processes and its files behind; every other error still goes to it.
 int ignoreErrorsOfTheLostWindow(Display* display, XErrorEvent* error) {
-    if (watched != nullptr && namesSomethingGone(*error)) return 0;
+    if ((watched != nullptr || watchedWindowTaken) && namesSomethingGone(*error)) return 0;
     return toolkitErrorHandler(display, error);
 }
 
@@ -57,6 +60,7 @@ gboolean reportTakenAway(GtkWidget* widget, GdkEvent*, gpointer data) {
     auto& watch = *static_cast<Watch*>(data);
     if (!watch.taken) {
         watch.taken = true;
+        watchedWindowTaken = true;
         closeEveryWindowBut(widget);
         watch.lost();
     }

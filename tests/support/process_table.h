@@ -46,3 +46,13 @@ inline std::set<pid_t> processTree(pid_t root) {
     }
     return tree;
 }
+
+// Whether the process exists and has not ended: a zombie waiting for its parent has ended.
+inline bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    // pid (name) state …; the name may itself hold spaces and parentheses.
+    const size_t state = line.rfind(')') + 2;
+    return state < line.size() && line[state] != 'Z';
+}

@@ -19,6 +19,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/polling_wait.h"
+#include "tests/support/process_table.h"
 #include "tests/support/recording_http_server.h"
 
 extern char** environ;
@@ -28,16 +30,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 // What the shell command printed; empty when it failed.
 std::string outputOf(const std::string& command) {
     std::string output;
@@ -46,14 +38,6 @@ std::string outputOf(const std::string& command) {
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
     return pclose(pipe) == 0 ? output : std::string();
-}
-
-bool running(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const size_t state = line.rfind(')') + 2;
-    return state < line.size() && line[state] != 'Z';
 }
 
 std::string readFile(const fs::path& path) {

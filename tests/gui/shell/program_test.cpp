@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/polling_wait.h"
+#include "tests/support/process_table.h"
 #include "tests/support/recording_http_server.h"
 
 extern char** environ;
@@ -97,16 +99,6 @@ void askToClose(Display* display, Window window) {
     XFlush(display);
 }
 
-template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 TEST(Program, IgnoresItsArgumentsAndEndsWithCodeZeroWhenTheWindowIsClosed) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "needs a display";
@@ -160,16 +152,6 @@ std::set<pid_t> descendantsOf(pid_t parent) {
         }
     }
     return found;
-}
-
-bool running(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const auto afterName = line.rfind(')');
-    return afterName != std::string::npos &&
-           line.find_first_not_of(' ', afterName + 1) != std::string::npos &&
-           line[line.find_first_not_of(' ', afterName + 1)] != 'Z';
 }
 
 // The engine's scratch folders of the program with that process id.
