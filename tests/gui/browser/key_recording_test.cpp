@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <wx/uiaction.h>
 
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -16,11 +17,11 @@ namespace {
 
 // What the user does in the page while recording.
 struct Step {
-    enum class Kind { press, type, waitForPage };
+    enum class Kind { press, type, waitForPage, click };
     Kind kind;
     int key = 0;
     int modifiers = wxMOD_NONE;
-    const char* text = "";  // type: the text; waitForPage: the path the page loads
+    const char* text = "";  // type: the text; waitForPage: the path the page loads; click: the element's id
 };
 Step press(int key, int modifiers = wxMOD_NONE) {
     return {.kind = Step::Kind::press, .key = key, .modifiers = modifiers};
@@ -30,6 +31,9 @@ Step type(const char* text) {
 }
 Step waitForPage(const char* path) {
     return {.kind = Step::Kind::waitForPage, .text = path};
+}
+Step click(const char* id) {
+    return {.kind = Step::Kind::click, .text = id};
 }
 
 struct RecordingCase {
@@ -70,10 +74,13 @@ const RecordingCase recordingCases[] = {
      .linesAtStop = {"Tab[2]"},
      .stateBeforeStop = "Tab 2"},
     {.name = "SelectDrivenWithDown",
-     .page = R"(<input id=a> <select id=pick><option>1<option>2<option>3<option>4</select> <input id=b>)",
+     .page = R"(<input id=a> <select id=pick><option>1<option>2<option>3<option>4</select> <input id=b>
+                <p><button id=ok>OK</button></p>)",
      .steps = {press(WXK_TAB), press(WXK_TAB), press(WXK_DOWN), press(WXK_DOWN), press(WXK_DOWN),
-               press(WXK_TAB), press(WXK_RETURN)},
-     .linesWhileRecording = {"Tab[2]", "Tai-Vkdown[3]", "Tab[1]"},
+               press(WXK_TAB), click("ok"), press(WXK_RETURN), press(WXK_TAB)},
+     .linesWhileRecording = {"Tab[2]", "Tai-Vkdown[3]", "Tab[1]", "# クリック: 「OK」ボタン"},
+     .linesAtStop = {"Tab[1]"},
+     .stateBeforeStop = "Tab 1",
      .barNames = "キー「Enter」は記録されません"},
     {.name = "FocusMovedByThePage",
      .page = R"(<input id=user maxlength=4> <input id=pass type=password>
@@ -139,8 +146,8 @@ protected:
     }
 
     // As the user starts it: the page's context menu, its second item; the page loads afresh.
-    void startRecording() {
-        const size_t loadsBefore = server.requestsFor("/page").size();
+    void startRecording(const char* path = "/page") {
+        const size_t loadsBefore = server.requestsFor(path).size();
         wxUIActionSimulator pointer;
         pointer.MouseMove(blankPointOfPage());
         pumpEvents(100ms);
@@ -151,7 +158,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return (items = poppedUpMenuItems()).size() >= 2; }, 5s)) << "no menu";
         ASSERT_EQ(labelIn(items[1]), KeyRecorder::startLabel);
         clickRealPointer(items[1]);
-        ASSERT_TRUE(waitFor([&] { return server.requestsFor("/page").size() > loadsBefore; }, pageTimeout))
+        ASSERT_TRUE(waitFor([&] { return server.requestsFor(path).size() > loadsBefore; }, pageTimeout))
             << "the page was not loaded afresh";
         ASSERT_TRUE(
             waitFor([&] { return !webkit_web_view_is_loading(view()) && title() == "ready"; }, pageTimeout));
@@ -175,6 +182,16 @@ protected:
             case Step::Kind::type:
                 keys.type(step.text);
                 break;
+            case Step::Kind::click: {
+                const std::string at = evaluate(
+                    std::string("(() => { const box = document.getElementById('") + step.text +
+                    "').getBoundingClientRect(); return " + "Math.round(box.left + box.width / 2) + ' ' + " +
+                    "Math.round(box.top + box.height / 2); })()");
+                int x = 0, y = 0;
+                ASSERT_EQ(std::sscanf(at.c_str(), "%d %d", &x, &y), 2) << at;
+                clickRealPointer(GTK_WIDGET(view()), wxPoint(x, y));
+                break;
+            }
             case Step::Kind::waitForPage:
                 ASSERT_TRUE(waitFor([&] { return !server.requestsFor(step.text).empty(); }, pageTimeout));
                 ASSERT_TRUE(waitFor([&] { return !webkit_web_view_is_loading(view()); }, pageTimeout));
@@ -225,6 +242,29 @@ TEST_P(KeyRecordingTest, AppendsTheLinesOfWhatTheUserDoes) {
         EXPECT_EQ(shownText(bar()).find(text), std::string::npos) << text;
         EXPECT_EQ(writtenFilesHolding(filesBefore, text), std::vector<std::string>{}) << text;
     }
+}
+
+// Loading another address ends the recording, writing the run held back; the menu then offers to
+// record again.
+TEST_F(KeyRecordingTest, AnotherAddressEndsTheRecording) {
+    server.serve("/page", {.body = page("<input id=a> <input id=b> <input id=c>")});
+    loadTyped(server.url("/page"));
+    ASSERT_TRUE(waitForTitle("ready"));
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+    Keyboard keys(*form);
+    for (int press = 0; press < 2; ++press) ASSERT_NO_FATAL_FAILURE(run(::press(WXK_TAB), keys));
+    EXPECT_EQ(script(), scriptBefore);
+
+    loadTyped(server.url("/sent"));
+    ASSERT_TRUE(waitFor([&] { return !server.requestsFor("/sent").empty(); }, pageTimeout));
+    EXPECT_EQ(script(), scriptBefore + "Tab[2]\n");
+    EXPECT_FALSE(gtk_widget_get_visible(bar().state));
+    ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+    ASSERT_NO_FATAL_FAILURE(run(press(WXK_TAB, wxMOD_SHIFT), keys));
+    EXPECT_EQ(script(), scriptBefore + "Tab[2]\n");
+    ASSERT_TRUE(waitFor([&] { return !webkit_web_view_is_loading(view()); }, pageTimeout));
+    ASSERT_NO_FATAL_FAILURE(startRecording("/sent"));
 }
 
 void PrintTo(const RecordingCase& recording, std::ostream* out) {
