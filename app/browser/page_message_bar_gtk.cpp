@@ -209,7 +209,7 @@ void PageMessageBar::OnNext(GtkButton*, gpointer self) {
 
 void PageMessageBar::OnStop(GtkButton*, gpointer self) {
     auto* bar = static_cast<PageMessageBar*>(self);
-    // Taken out first: ending the state is the listener's to do, and it may end it here.
+    // A copy: the listener ends the state, which drops the one kept here while it runs.
     if (std::function<void()> onStop = bar->onStop_) onStop();
 }
 
