@@ -123,6 +123,7 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_widget_set_can_focus(native_->holder, FALSE);
         if (hadFocus) gtk_widget_grab_focus(GTK_WIDGET(view));
     }
+    if (native_->tabCountMenu) native_->tabCountMenu->AddressLoading();
     // The page is left: a question it waits on is answered キャンセル, and what the bar said of it goes.
     native_->messageBar.Clear();
     requestedAddress_ = mirunea::addressToLoad(typedAddress);

@@ -43,6 +43,13 @@ PageMessageBar::PageMessageBar() {
     w.next = newButton("次へ", G_CALLBACK(&PageMessageBar::OnNext), this);
     w.ok = newButton("OK", G_CALLBACK(&PageMessageBar::OnOk), this);
     w.cancel = newButton("キャンセル", G_CALLBACK(&PageMessageBar::OnCancel), this);
+    w.state = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(w.state), 0);
+    w.stop = newButton("", G_CALLBACK(&PageMessageBar::OnStop), this);
+    GtkWidget* stateRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    gtk_box_pack_start(GTK_BOX(stateRow), w.state, TRUE, TRUE, 0);
+    gtk_box_pack_end(GTK_BOX(stateRow), w.stop, FALSE, FALSE, 0);
+    gtk_widget_show(stateRow);
 
     GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
     for (GtkWidget* start : {w.previous, w.count, w.next})
@@ -51,6 +58,7 @@ PageMessageBar::PageMessageBar() {
     gtk_widget_show(buttons);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+    gtk_box_pack_start(GTK_BOX(column), stateRow, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), w.textScroller, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(column), w.entry, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), buttons, FALSE, FALSE, 0);
@@ -65,7 +73,8 @@ PageMessageBar::PageMessageBar() {
 PageMessageBar::~PageMessageBar() {
     CancelQuestion();
     g_signal_handlers_disconnect_by_data(widgets_.bar, this);
-    for (GtkWidget* button : {widgets_.entry, widgets_.previous, widgets_.next, widgets_.ok, widgets_.cancel})
+    for (GtkWidget* button :
+         {widgets_.entry, widgets_.previous, widgets_.next, widgets_.ok, widgets_.cancel, widgets_.stop})
         g_signal_handlers_disconnect_by_data(button, this);
     if (focusBeforeQuestion_ != nullptr)
         g_object_remove_weak_pointer(G_OBJECT(focusBeforeQuestion_),
@@ -104,6 +113,18 @@ void PageMessageBar::Ask(const std::string& question, std::optional<std::string>
     TakeFocus();
 }
 
+void PageMessageBar::ShowState(const std::string& text, const char* stopLabel, std::function<void()> onStop) {
+    gtk_label_set_text(GTK_LABEL(widgets_.state), text.c_str());
+    gtk_button_set_label(GTK_BUTTON(widgets_.stop), stopLabel);
+    onStop_ = std::move(onStop);
+    Refresh();
+}
+
+void PageMessageBar::EndState() {
+    onStop_ = nullptr;
+    Refresh();
+}
+
 bool PageMessageBar::CancelQuestion() {
     if (!Asking()) return false;
     Finish(std::nullopt);
@@ -136,7 +157,11 @@ void PageMessageBar::Refresh() {
     gtk_widget_set_sensitive(w.previous, messages_.hasPrevious());
     gtk_widget_set_sensitive(w.next, messages_.hasNext());
 
-    gtk_widget_set_visible(w.bar, asking || !messages_.empty());
+    const bool inState = static_cast<bool>(onStop_);
+    gtk_widget_set_visible(w.state, inState);
+    gtk_widget_set_visible(w.stop, inState);
+    gtk_widget_set_visible(w.textScroller, asking || !messages_.empty());
+    gtk_widget_set_visible(w.bar, asking || inState || !messages_.empty());
 }
 
 void PageMessageBar::TakeFocus() {
@@ -180,6 +205,12 @@ void PageMessageBar::OnNext(GtkButton*, gpointer self) {
     auto* bar = static_cast<PageMessageBar*>(self);
     bar->messages_.showNext();
     bar->Refresh();
+}
+
+void PageMessageBar::OnStop(GtkButton*, gpointer self) {
+    auto* bar = static_cast<PageMessageBar*>(self);
+    // A copy: the listener ends the state, which drops the one kept here while it runs.
+    if (std::function<void()> onStop = bar->onStop_) onStop();
 }
 
 void PageMessageBar::OnClose(GtkInfoBar*, gint, gpointer self) {

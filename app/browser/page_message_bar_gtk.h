@@ -42,6 +42,11 @@ public:
     bool CancelQuestion();
     bool Asking() const { return static_cast<bool>(answer_); }
 
+    // A lasting state above the messages, e.g. "記録中", with a button that ends it; shown until
+    // EndState, whatever the page does. Called again, it updates the text.
+    void ShowState(const std::string& text, const char* stopLabel, std::function<void()> onStop);
+    void EndState();
+
     // The bar's parts, for the pane's tests, which use them as the user does.
     struct Widgets {
         GtkWidget* bar = nullptr;
@@ -53,6 +58,8 @@ public:
         GtkWidget* next = nullptr;
         GtkWidget* ok = nullptr;
         GtkWidget* cancel = nullptr;
+        GtkWidget* state = nullptr;  // the lasting state's text
+        GtkWidget* stop = nullptr;   // and its button
     };
     const Widgets& widgets() const { return widgets_; }
 
@@ -66,6 +73,7 @@ private:
     static void OnCancel(GtkButton*, gpointer self);
     static void OnPrevious(GtkButton*, gpointer self);
     static void OnNext(GtkButton*, gpointer self);
+    static void OnStop(GtkButton*, gpointer self);
     static void OnClose(GtkInfoBar*, gint response, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* key, gpointer self);
 
@@ -74,6 +82,7 @@ private:
     std::string question_;
     bool questionHasEntry_ = false;
     Answer answer_;
+    std::function<void()> onStop_;
     // Where the focus was before a question took it, to go back there once it is answered.
     GtkWidget* focusBeforeQuestion_ = nullptr;
 };

@@ -12,8 +12,11 @@ TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageMessageBar& bar, Browser
       world_(paneView, TabCountWorld::Role::pane,
              [this](const TabCountMessage& message) { OnMessage(message); }),
       counter_(paneView),
-      action_(g_simple_action_new("count-tabs", nullptr)) {
+      recorder_(paneView, bar, script_.appendLine),
+      action_(g_simple_action_new("count-tabs", nullptr)),
+      recordAction_(g_simple_action_new("record-keys", nullptr)) {
     g_signal_connect(action_, "activate", G_CALLBACK(&TabCountMenu::OnItemChosen), this);
+    g_signal_connect(recordAction_, "activate", G_CALLBACK(&TabCountMenu::OnRecordItemChosen), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(&TabCountMenu::OnContextMenu), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(&TabCountMenu::OnLoadChanged), this);
     g_signal_connect(view_, "button-press-event", G_CALLBACK(&TabCountMenu::OnInput), this);
@@ -23,7 +26,9 @@ TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageMessageBar& bar, Browser
 TabCountMenu::~TabCountMenu() {
     g_signal_handlers_disconnect_by_data(view_, this);
     g_signal_handlers_disconnect_by_data(action_, this);
+    g_signal_handlers_disconnect_by_data(recordAction_, this);
     g_object_unref(action_);
+    g_object_unref(recordAction_);
     if (ownMenu_ != nullptr) gtk_widget_destroy(ownMenu_);
     if (latestInput_ != nullptr) gdk_event_free(latestInput_);
 }
@@ -41,6 +46,7 @@ gboolean TabCountMenu::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
 }
 
 void TabCountMenu::OnMessage(const TabCountMessage& message) {
+    if (recorder_.Recording()) recorder_.Hear(message);
     if (message.kind == TabCountMessage::Kind::menuTarget) {
         latestTarget_ = message;
     } else if (message.kind == TabCountMessage::Kind::menuRefused && latestTarget_) {
@@ -58,6 +64,10 @@ gboolean TabCountMenu::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, Gd
     counting.menuTarget_ = std::move(counting.latestTarget_);
     counting.latestTarget_.reset();
     webkit_context_menu_prepend(menu, webkit_context_menu_item_new_separator());
+    const char* recordLabel =
+        counting.recorder_.Recording() ? KeyRecorder::stopLabel : KeyRecorder::startLabel;
+    webkit_context_menu_prepend(menu, webkit_context_menu_item_new_from_gaction(
+                                          G_ACTION(counting.recordAction_), recordLabel, nullptr));
     webkit_context_menu_prepend(
         menu, webkit_context_menu_item_new_from_gaction(G_ACTION(counting.action_), itemLabel, nullptr));
     return FALSE;
@@ -69,9 +79,14 @@ void TabCountMenu::PopUpOwnMenu() {
         GtkWidget* item = gtk_menu_item_new_with_label(itemLabel);
         g_signal_connect(item, "activate", G_CALLBACK(&TabCountMenu::OnOwnItemChosen), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), item);
+        ownRecordItem_ = gtk_menu_item_new_with_label(KeyRecorder::startLabel);
+        g_signal_connect(ownRecordItem_, "activate", G_CALLBACK(&TabCountMenu::OnOwnRecordItemChosen), this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), ownRecordItem_);
         gtk_widget_show_all(ownMenu_);
         gtk_menu_attach_to_widget(GTK_MENU(ownMenu_), GTK_WIDGET(view_), nullptr);
     }
+    gtk_menu_item_set_label(GTK_MENU_ITEM(ownRecordItem_),
+                            recorder_.Recording() ? KeyRecorder::stopLabel : KeyRecorder::startLabel);
     // Where the pointer is now: the page's menu event came from there, or from the keyboard.
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view_));
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
@@ -88,6 +103,24 @@ void TabCountMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {
 
 void TabCountMenu::OnOwnItemChosen(GtkMenuItem*, gpointer self) {
     static_cast<TabCountMenu*>(self)->CountToMenuTarget();
+}
+
+void TabCountMenu::OnRecordItemChosen(GSimpleAction*, GVariant*, gpointer self) {
+    static_cast<TabCountMenu*>(self)->StartOrStopRecording();
+}
+
+void TabCountMenu::OnOwnRecordItemChosen(GtkMenuItem*, gpointer self) {
+    static_cast<TabCountMenu*>(self)->StartOrStopRecording();
+}
+
+void TabCountMenu::StartOrStopRecording() {
+    menuTarget_.reset();
+    if (recorder_.Recording()) {
+        recorder_.Stop();
+    } else {
+        counter_.Cancel();
+        recorder_.Start();
+    }
 }
 
 void TabCountMenu::CountToMenuTarget() {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "browser/browser_pane.h"
+#include "browser/key_recorder_gtk.h"
 #include "browser/tab_count_world_gtk.h"
 #include "browser/tab_counter_gtk.h"
 
@@ -13,7 +14,7 @@ class PageMessageBar;
 // The pane's Tab counter as the user meets it: the first item of the page's context menu counts the
 // Tab presses to the element the menu was opened on, appends the line, tells the result in the bar and
 // numbers the stops on the page. A page that cancels the context menu still gets the item, in a menu
-// of the program's own.
+// of the program's own. Its second item starts and ends record mode (see KeyRecorder).
 class TabCountMenu {
 public:
     // Made with the pane's view, before its first load.
@@ -24,12 +25,18 @@ public:
 
     static constexpr const char* itemLabel = "ここまでの Tab 数を追加";
 
+    // The user loads another address: a recording ends.
+    void AddressLoading() { recorder_.Stop(); }
+
 private:
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                                   gpointer self);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static void OnItemChosen(GSimpleAction*, GVariant*, gpointer self);
     static void OnOwnItemChosen(GtkMenuItem*, gpointer self);
+    static void OnRecordItemChosen(GSimpleAction*, GVariant*, gpointer self);
+    static void OnOwnRecordItemChosen(GtkMenuItem*, gpointer self);
+    void StartOrStopRecording();
     static gboolean OnInput(GtkWidget*, GdkEvent* event, gpointer self);
     void OnMessage(const TabCountMessage& message);
     void PopUpOwnMenu();
@@ -41,8 +48,11 @@ private:
     BrowserPane::ScriptAccess script_;
     TabCountWorld world_;
     TabCounter counter_;
+    KeyRecorder recorder_;
     GSimpleAction* action_;
+    GSimpleAction* recordAction_;
     GtkWidget* ownMenu_ = nullptr;
+    GtkWidget* ownRecordItem_ = nullptr;
     // The latest click or key press on the page: the one that opened the page's context menu, which our own
     // menu needs to take the pointer and keyboard as a menu of the engine's would.
     GdkEvent* latestInput_ = nullptr;

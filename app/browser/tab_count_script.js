@@ -1,6 +1,6 @@
 // The Tab counter's script. It runs in every frame of a page, in a script world of the program's own:
 // the page can neither see nor change it, nor the messages it sends. `role` is "pane" in the pane the
-// user sees (where it tells which element a context menu is for, and draws the marks) and "counter" in
+// user sees (where it tells which element a context menu is for, draws the marks and watches a recording) and "counter" in
 // the hidden view that counts (where it reports every focus change, every Tab press and every change of
 // the page).
 (role) => {
@@ -120,6 +120,89 @@
         return target instanceof Element ? target : null;
     };
 
+    // A focus move inside one shadow tree ends at its root, so each tree the focus enters is listened to as
+    // well; an event both hear is told once.
+    const listenToFocus = (onFocused) => {
+        const heardEvents = new WeakSet();
+        const listenedRoots = new WeakSet();
+        const onFocusIn = (event) => {
+            if (heardEvents.has(event)) return;
+            heardEvents.add(event);
+            for (const node of event.composedPath()) {
+                if (!(node instanceof ShadowRoot) || listenedRoots.has(node)) continue;
+                listenedRoots.add(node);
+                node.addEventListener('focusin', onFocusIn, true);
+            }
+            const focused = innermostTarget(event);
+            if (focused) onFocused(focused);
+        };
+        addEventListener('focusin', onFocusIn, true);
+    };
+
+    // While the program records (it sets miruneaRecording in this world), tells the keys that make script
+    // lines, the kind of field typed into, focus moves and clicks. Never a typed character or a field's
+    // value: typing is told as "a field of this kind got text", and other keys by name, a character as
+    // just that. Text composed in an input method counts once, when committed.
+    const watchForRecording = () => {
+        const recording = () => globalThis.miruneaRecording === true;
+        const oneLineTypes = ['text', 'search', 'tel', 'url', 'email', 'password', 'number'];
+        const fieldTypeOf = (element) => {
+            if (!(element instanceof Element)) return '';
+            if (element.localName === 'input') return oneLineTypes.includes(element.type) ? element.type : '';
+            if (element.localName === 'textarea') return 'textarea';
+            return element.isContentEditable ? 'editable' : '';
+        };
+        const focusedElement = () => {
+            let element = document.activeElement;
+            while (element?.shadowRoot?.activeElement) element = element.shadowRoot.activeElement;
+            return element;
+        };
+        const modifiers = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'Process', 'Dead',
+            'Unidentified'];
+        const editingKeys = ['Backspace', 'Delete', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Home', 'End'];
+        const recordedKey = (event, field) => {
+            const withCtrlOrMeta = event.ctrlKey || event.metaKey;
+            if (withCtrlOrMeta) return null;
+            if (event.key === 'Enter' && event.altKey && !event.shiftKey) return 'altEnter';
+            if (event.altKey) return null;
+            // Shift+Tab may come as a key of its own (ISO_Left_Tab) that the engine does not name.
+            if (event.key === 'Tab' || event.keyCode === 9) return event.shiftKey ? 'shiftTab' : 'tab';
+            if (event.shiftKey) return null;
+            if (event.key === ' ' && !field) return 'space';
+            if (event.key === 'ArrowDown' && field !== 'textarea' && field !== 'editable') return 'down';
+            return null;
+        };
+        const nameOf = (event) => (event.ctrlKey ? 'Ctrl+' : '') + (event.altKey ? 'Alt+' : '') +
+            (event.metaKey ? 'Meta+' : '') + (event.shiftKey && event.key.length !== 1 ? 'Shift+' : '') +
+            (event.key.length === 1 ? '文字キー' : event.key);
+        addEventListener('keydown', (event) => {
+            if (!recording() || event.isComposing || event.keyCode === 229) return;
+            if (modifiers.includes(event.key) && event.keyCode !== 9) return;
+            const field = fieldTypeOf(focusedElement());
+            const pressed = recordedKey(event, field);
+            if (pressed) return post({kind: 'key', pressed});
+            const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+            // Typing, told by the field's input below.
+            if (field && plain && (event.key.length === 1 || editingKeys.includes(event.key))) return;
+            post({kind: 'key', pressed: 'unmapped', name: nameOf(event)});
+        }, true);
+        const typed = (event) => {
+            const field = fieldTypeOf(innermostTarget(event));
+            if (recording() && field) post({kind: 'typed', field});
+        };
+        addEventListener('input', (event) => {
+            if (!event.isComposing) typed(event);
+        }, true);
+        addEventListener('compositionend', typed, true);
+        listenToFocus((focused) => {
+            if (recording()) post({kind: 'focus', element: reportOf(focused)});
+        });
+        addEventListener('mousedown', (event) => {
+            const clicked = innermostTarget(event);
+            if (recording() && event.button === 0 && clicked) post({kind: 'click', element: reportOf(clicked)});
+        }, true);
+    };
+
     if (role === 'pane') {
         addEventListener('contextmenu', (event) => {
             const clicked = innermostTarget(event);
@@ -136,23 +219,9 @@
                 if (event.defaultPrevented) post({kind: 'menuRefused'});
             }, 0);
         }, true);
+        watchForRecording();
     } else {
-        // A focus move inside one shadow tree ends at its root, so each tree the focus enters is listened to
-        // as well; an event both hear is told once.
-        const heardEvents = new WeakSet();
-        const listenedRoots = new WeakSet();
-        const onFocusIn = (event) => {
-            if (heardEvents.has(event)) return;
-            heardEvents.add(event);
-            for (const node of event.composedPath()) {
-                if (!(node instanceof ShadowRoot) || listenedRoots.has(node)) continue;
-                listenedRoots.add(node);
-                node.addEventListener('focusin', onFocusIn, true);
-            }
-            const focused = innermostTarget(event);
-            if (focused) post({kind: 'focus', element: reportOf(focused)});
-        };
-        addEventListener('focusin', onFocusIn, true);
+        listenToFocus((focused) => post({kind: 'focus', element: reportOf(focused)}));
         addEventListener('keydown', (event) => {
             if (event.key === 'Tab') post({kind: 'tabDown'});
         }, true);

@@ -41,6 +41,9 @@ TabCountMessage::Kind kindNamed(std::string_view name) {
     if (name == "focus") return Kind::focus;
     if (name == "tabDown") return Kind::tabDown;
     if (name == "changed") return Kind::changed;
+    if (name == "key") return Kind::key;
+    if (name == "typed") return Kind::typed;
+    if (name == "click") return Kind::click;
     return Kind::unknown;
 }
 
@@ -100,5 +103,8 @@ void TabCountWorld::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult*
         elementProperty(value, message.kind == TabCountMessage::Kind::menuTarget ? "clicked" : "element");
     message.meant = elementProperty(value, "meant");
     message.whyNotATabStop = stringProperty(value, "why");
+    message.pressed = stringProperty(value, "pressed");
+    message.keyName = stringProperty(value, "name");
+    message.fieldType = stringProperty(value, "field");
     static_cast<TabCountWorld*>(self)->listener_(message);
 }

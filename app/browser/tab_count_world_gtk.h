@@ -17,11 +17,15 @@ struct ReportedElement {
 
 // What the counter's script in a page tells the program.
 struct TabCountMessage {
-    enum class Kind { menuTarget, menuRefused, focus, tabDown, changed, unknown };
+    enum class Kind { menuTarget, menuRefused, focus, tabDown, changed, key, typed, click, unknown };
     Kind kind = Kind::unknown;
     std::optional<ReportedElement> element;  // focus: the element that got it; menuTarget: the one clicked
     std::optional<ReportedElement> meant;    // menuTarget: the Tab stop the user means by it, if any
     std::string whyNotATabStop;              // menuTarget: why Tab does not reach the meant (or clicked) one
+    // While recording (click: the element clicked, focus: the one that got it).
+    std::string pressed;    // key: "tab", "shiftTab", "space", "altEnter", "down" or "unmapped"
+    std::string keyName;    // key: an unmapped key's name, which never holds a typed character
+    std::string fieldType;  // typed: the field's input type, "textarea" or "editable"
 };
 
 // The Tab counter's script world in one web view. It puts the script into every frame of every page the

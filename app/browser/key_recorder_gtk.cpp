@@ -1,0 +1,136 @@
+#include "browser/key_recorder_gtk.h"
+
+#include "browser/page_message_bar_gtk.h"
+
+namespace {
+
+std::optional<mirunea::RecordedKey> recordedKeyNamed(const std::string& name) {
+    using mirunea::RecordedKey;
+    if (name == "tab") return RecordedKey::tab;
+    if (name == "shiftTab") return RecordedKey::shiftTab;
+    if (name == "space") return RecordedKey::space;
+    if (name == "altEnter") return RecordedKey::altEnter;
+    if (name == "down") return RecordedKey::down;
+    return std::nullopt;
+}
+
+void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments) {
+    webkit_web_view_call_async_javascript_function(view, body, -1, arguments, TabCountWorld::worldName,
+                                                   nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+KeyRecorder::KeyRecorder(WebKitWebView* paneView, PageMessageBar& bar, AppendLine appendLine)
+    : view_(paneView),
+      bar_(bar),
+      appendLine_(std::move(appendLine)),
+      contentManager_(webkit_web_view_get_user_content_manager(paneView)),
+      // Every frame of every page loaded while recording watches from its start.
+      flagScript_(webkit_user_script_new_for_world(
+          "globalThis.miruneaRecording = true;", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, TabCountWorld::worldName, nullptr, nullptr)) {
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&KeyRecorder::OnDecidePolicy), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&KeyRecorder::OnLoadChanged), this);
+}
+
+KeyRecorder::~KeyRecorder() {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    if (recording_) webkit_user_content_manager_remove_script(contentManager_, flagScript_);
+    webkit_user_script_unref(flagScript_);
+}
+
+void KeyRecorder::Start() {
+    const char* address = webkit_web_view_get_uri(view_);
+    if (recording_ || address == nullptr) return;
+    recording_ = true;
+    rule_ = {};
+    runTrail_.clear();
+    webkit_user_content_manager_add_script(contentManager_, flagScript_);
+    bar_.ShowState(rule_.status(), stopLabel, [this] { Stop(); });
+    ownLoadPending_ = true;
+    webkit_web_view_load_uri(view_, std::string(address).c_str());
+}
+
+void KeyRecorder::Stop() {
+    if (!recording_) return;
+    Take(rule_.stopped());
+    recording_ = false;
+    ownLoadPending_ = false;
+    webkit_user_content_manager_remove_script(contentManager_, flagScript_);
+    SetPageFlag(false);
+    bar_.EndState();
+}
+
+void KeyRecorder::SetPageFlag(bool recording) {
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&arguments, "{sv}", "on", g_variant_new_boolean(recording));
+    callInWorld(view_, "globalThis.miruneaRecording = on;", g_variant_builder_end(&arguments));
+}
+
+void KeyRecorder::Hear(const TabCountMessage& message) {
+    if (!recording_ || ownLoadPending_) return;
+    using Kind = TabCountMessage::Kind;
+    switch (message.kind) {
+        case Kind::key:
+            if (const auto key = recordedKeyNamed(message.pressed)) {
+                Take(rule_.keyPressed(*key));
+            } else if (message.pressed == "unmapped" && !message.keyName.empty()) {
+                Take(rule_.unmappedKeyPressed(message.keyName));
+            }
+            break;
+        case Kind::typed:
+            Take(rule_.typedInto(message.fieldType));
+            break;
+        case Kind::focus:
+            rule_.focusMoved();
+            if (message.element) ShowRunningCount(*message.element);
+            break;
+        case Kind::click:
+            if (message.element) Take(rule_.clicked(message.element->element));
+            break;
+        default:
+            break;
+    }
+}
+
+void KeyRecorder::Take(const mirunea::RecordingStep& step) {
+    for (const std::string& line : step.lines) appendLine_(line);
+    if (!step.notice.empty()) bar_.Add(step.notice);
+    if (rule_.runningTabs() == 0) runTrail_.clear();
+    bar_.ShowState(rule_.status(), stopLabel, [this] { Stop(); });
+}
+
+// Each Tab of a run numbers the element it reached, the running count on the focused one.
+void KeyRecorder::ShowRunningCount(const ReportedElement& focused) {
+    if (rule_.runningTabs() == 0) return;
+    runTrail_.push_back(focused.key);
+    // Keys are JSON texts, which never hold a raw line break.
+    std::string keys;
+    for (const std::string& key : runTrail_) keys += (keys.empty() ? "" : "\n") + key;
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(keys.c_str()));
+    callInWorld(view_, "miruneaTabCount.showMarks(keys.split('\\n'));", g_variant_builder_end(&arguments));
+}
+
+gboolean KeyRecorder::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    static_cast<KeyRecorder*>(self)->navigationByUser_ = webkit_navigation_action_is_user_gesture(action);
+    return FALSE;
+}
+
+void KeyRecorder::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto& recorder = *static_cast<KeyRecorder*>(self);
+    if (!recorder.recording_) return;
+    if (event == WEBKIT_LOAD_STARTED && !recorder.ownLoadPending_) {
+        recorder.runTrail_.clear();
+        recorder.Take(recorder.rule_.loadStarted(recorder.navigationByUser_));
+    }
+    // From its commit on, the fresh page is the user's to record in.
+    if (event == WEBKIT_LOAD_COMMITTED) recorder.ownLoadPending_ = false;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "browser/tab_count_world_gtk.h"
+#include "core/browser/key_recording.h"
+
+class PageMessageBar;
+
+// Record mode of the pane: from a fresh load of the page shown, what the user does in the page becomes
+// script lines (see mirunea::KeyRecording), appended as it happens, while the bar shows "記録中" with a
+// stop button. The keys still go to the page; the recorder only hears what the counter's script world
+// tells of them, which never holds typed text.
+class KeyRecorder {
+public:
+    using AppendLine = std::function<void(const std::string& line)>;
+
+    KeyRecorder(WebKitWebView* paneView, PageMessageBar& bar, AppendLine appendLine);
+    ~KeyRecorder();
+    KeyRecorder(const KeyRecorder&) = delete;
+    KeyRecorder& operator=(const KeyRecorder&) = delete;
+
+    static constexpr const char* startLabel = "キー操作を記録";
+    static constexpr const char* stopLabel = "記録を終了";
+
+    bool Recording() const { return recording_; }
+    // Loads the page shown afresh and records from there; nothing when no page is shown.
+    void Start();
+    // Writes what is held back (a Tab or Down run) and ends the recording.
+    void Stop();
+    // What the page's script world told; heard only while recording.
+    void Hear(const TabCountMessage& message);
+
+private:
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    void Take(const mirunea::RecordingStep& step);
+    void ShowRunningCount(const ReportedElement& focused);
+    void SetPageFlag(bool recording);
+
+    WebKitWebView* view_;
+    PageMessageBar& bar_;
+    AppendLine appendLine_;
+    WebKitUserContentManager* contentManager_;
+    WebKitUserScript* flagScript_;
+    bool recording_ = false;
+    // The fresh load that starts the recording is not one of the user's.
+    bool ownLoadPending_ = false;
+    // The main frame's latest navigation came from the user's own action in the page.
+    bool navigationByUser_ = false;
+    mirunea::KeyRecording rule_;
+    // The elements the Tab run under way reached, for the counter's marks.
+    std::vector<std::string> runTrail_;
+};
