@@ -71,7 +71,11 @@ protected:
     }
 
     void TearDown() override {
-        if (program != 0 && !ended) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+        // The engine's processes too: one left running would hold the test's output open after it ends.
+        if (program != 0 && !ended) {
+            for (const pid_t pid : processTree(program)) kill(pid, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
         if (const pid_t trial = trialProcess(); trial != 0 && running(trial)) kill(trial, SIGKILL);
         if (!folder.empty()) fs::remove_all(folder);
     }
