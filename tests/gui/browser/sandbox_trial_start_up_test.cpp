@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/locale_environment.h"
 #include "tests/support/polling_wait.h"
 #include "tests/support/process_table.h"
 #include "tests/support/recording_http_server.h"
@@ -82,14 +83,7 @@ protected:
 
     // The real program in the locale, in a mount namespace where the stand-in is bubblewrap.
     void start(const std::string& locale) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string variable = *entry;
-            if (variable.rfind("LANG=", 0) != 0 && variable.rfind("LC_ALL=", 0) != 0)
-                environment.push_back(variable);
-        }
-        environment.push_back("LANG=" + locale);
-        environment.push_back("LC_ALL=" + locale);
+        std::vector<std::string> environment = environmentWithLocale(locale);
         std::vector<std::string> command = {"unshare",
                                             "--mount",
                                             "sh",

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/locale_environment.h"
 #include "tests/support/polling_wait.h"
 #include "tests/support/process_table.h"
 #include "tests/support/recording_http_server.h"
@@ -195,14 +196,7 @@ private:
 class RunningProgram {
 public:
     RunningProgram(Display* display, const std::string& locale) : display_(display), keys_(display) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string variable = *entry;
-            if (variable.rfind("LANG=", 0) != 0 && variable.rfind("LC_ALL=", 0) != 0)
-                environment.push_back(variable);
-        }
-        environment.push_back("LANG=" + locale);
-        environment.push_back("LC_ALL=" + locale);
+        std::vector<std::string> environment = environmentWithLocale(locale);
         std::vector<char*> envp;
         for (auto& variable : environment) envp.push_back(variable.data());
         envp.push_back(nullptr);
