@@ -106,13 +106,7 @@ void KeyRecorder::Take(const mirunea::RecordingStep& step) {
 void KeyRecorder::ShowRunningCount(const ReportedElement& focused) {
     if (rule_.runningTabs() == 0) return;
     runTrail_.push_back(focused.key);
-    // Keys are JSON texts, which never hold a raw line break.
-    std::string keys;
-    for (const std::string& key : runTrail_) keys += (keys.empty() ? "" : "\n") + key;
-    GVariantBuilder arguments;
-    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(keys.c_str()));
-    callInWorld(view_, "miruneaTabCount.showMarks(keys.split('\\n'));", g_variant_builder_end(&arguments));
+    showMarks(view_, runTrail_);
 }
 
 gboolean KeyRecorder::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

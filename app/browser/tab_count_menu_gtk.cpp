@@ -150,15 +150,7 @@ void TabCountMenu::TellCount(const ReportedElement& target, TabCounter::Result r
         script_.appendLine(*line);
     bar_.Add(mirunea::tabCountMessage(target.element, result.outcome));
     if (result.trail.empty()) return;
-    // Keys are JSON texts, which never hold a raw line break.
-    std::string keys;
-    for (const std::string& key : result.trail) keys += (keys.empty() ? "" : "\n") + key;
-    GVariantBuilder arguments;
-    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(keys.c_str()));
-    webkit_web_view_call_async_javascript_function(
-        view_, "miruneaTabCount.showMarks(keys.split('\\n'));", -1, g_variant_builder_end(&arguments),
-        TabCountWorld::worldName, nullptr, nullptr, nullptr, nullptr);
+    showMarks(view_, result.trail);
 }
 
 // A count is for the page the user looked at; another page makes it meaningless.

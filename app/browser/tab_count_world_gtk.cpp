@@ -73,6 +73,18 @@ std::optional<ReportedElement> reportedElement(JSCValue* value) {
     return reported;
 }
 
+void showMarks(WebKitWebView* view, const std::vector<std::string>& keys) {
+    // Keys are JSON texts, which never hold a raw line break.
+    std::string joined;
+    for (const std::string& key : keys) joined += (joined.empty() ? "" : "\n") + key;
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(joined.c_str()));
+    webkit_web_view_call_async_javascript_function(
+        view, "miruneaTabCount.showMarks(keys.split('\\n'));", -1, g_variant_builder_end(&arguments),
+        TabCountWorld::worldName, nullptr, nullptr, nullptr, nullptr);
+}
+
 TabCountWorld::TabCountWorld(WebKitWebView* view, Role role, Listener listener)
     : contentManager_(webkit_web_view_get_user_content_manager(view)), listener_(std::move(listener)) {
     const std::string source = scriptFor(role);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/browser/tab_count_report.h"
 
@@ -52,3 +53,7 @@ private:
 
 // The description of an element the script gave as the result of a call in its world.
 std::optional<ReportedElement> reportedElement(JSCValue* value);
+
+// Numbers the elements the keys name on the view's page, 1 to n in order, the last as the target (see
+// showMarks in tab_count_script.js).
+void showMarks(WebKitWebView* view, const std::vector<std::string>& keys);
