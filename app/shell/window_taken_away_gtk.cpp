@@ -15,9 +15,6 @@ struct Watch {
 // The one window watched, for the display's error handler, which has no place for data of its own.
 Watch* watched = nullptr;
 XErrorHandler toolkitErrorHandler = nullptr;
-// Set once another program has destroyed the watched window: from then on the program only ends, and
-// errors about what went with that window may still arrive after the toolkit object is gone.
-bool watchedWindowTaken = false;
 // The display's code for a picture that no longer exists: the pictures drawn into a window go with it.
 int missingPictureError = -1;
 
@@ -33,7 +30,7 @@ bool namesSomethingGone(const XErrorEvent& error) {
 // The toolkit's own handler would end the program at once on such an error, leaving the user's work, the
 // engine's processes and its files behind; every other error still goes to it.
 int ignoreErrorsOfTheLostWindow(Display* display, XErrorEvent* error) {
-    if ((watched != nullptr || watchedWindowTaken) && namesSomethingGone(*error)) return 0;
+    if (watched != nullptr && namesSomethingGone(*error)) return 0;
     return toolkitErrorHandler(display, error);
 }
 
@@ -55,12 +52,23 @@ void closeEveryWindowBut(GtkWidget* kept) {
     g_list_free(windows);
 }
 
+// Once the window is taken the program only ends, and errors about what went with it go on arriving, also
+// after the toolkit object is gone. The handler above cannot see them all: while GDK traps the errors of
+// a request of its own, it puts its handler in place of ours, and that one ends the program on any error
+// outside a trap. So the errors owed for the requests sent so far are taken now, by ours, and a trap left
+// open covers every later request.
+void ignoreEveryLaterError(GtkWidget* widget) {
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    XSync(GDK_DISPLAY_XDISPLAY(display), False);
+    gdk_x11_display_error_trap_push(display);
+}
+
 // GTK turns the display's notice that a window was destroyed into this event, and only for that.
 gboolean reportTakenAway(GtkWidget* widget, GdkEvent*, gpointer data) {
     auto& watch = *static_cast<Watch*>(data);
     if (!watch.taken) {
         watch.taken = true;
-        watchedWindowTaken = true;
+        ignoreEveryLaterError(widget);
         closeEveryWindowBut(widget);
         watch.lost();
     }
