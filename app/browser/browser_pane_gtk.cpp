@@ -113,11 +113,11 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
         native_->failurePages = std::make_unique<LoadFailurePages>(view);
-        if (tabCounterScript_)
-            native_->tabCountMenu =
-                std::make_unique<TabCountMenu>(view, native_->messageBar, *tabCounterScript_);
         native_->loader = std::make_unique<PageLoader>(
             view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
+        if (tabCounterScript_)
+            native_->tabCountMenu = std::make_unique<TabCountMenu>(view, *native_->loader,
+                                                                   native_->messageBar, *tabCounterScript_);
         // From now on the view takes the focus that the pane had.
         const bool hadFocus = gtk_widget_has_focus(native_->holder);
         gtk_widget_set_can_focus(native_->holder, FALSE);

@@ -1,5 +1,6 @@
 #include "browser/key_recorder_gtk.h"
 
+#include "browser/page_loader_gtk.h"
 #include "browser/page_message_bar_gtk.h"
 
 namespace {
@@ -21,8 +22,10 @@ void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments) {
 
 }  // namespace
 
-KeyRecorder::KeyRecorder(WebKitWebView* paneView, PageMessageBar& bar, AppendLine appendLine)
+KeyRecorder::KeyRecorder(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
+                         AppendLine appendLine)
     : view_(paneView),
+      loader_(paneLoader),
       bar_(bar),
       appendLine_(std::move(appendLine)),
       contentManager_(webkit_web_view_get_user_content_manager(paneView)),
@@ -49,7 +52,7 @@ void KeyRecorder::Start() {
     webkit_user_content_manager_add_script(contentManager_, flagScript_);
     bar_.ShowState(rule_.status(), stopLabel, [this] { Stop(); });
     ownLoadPending_ = true;
-    webkit_web_view_load_uri(view_, std::string(address).c_str());
+    loader_.Load(address);
 }
 
 void KeyRecorder::Stop() {

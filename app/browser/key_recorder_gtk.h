@@ -9,6 +9,7 @@
 #include "browser/tab_count_world_gtk.h"
 #include "core/browser/key_recording.h"
 
+class PageLoader;
 class PageMessageBar;
 
 // Record mode of the pane: from a fresh load of the page shown, what the user does in the page becomes
@@ -19,7 +20,8 @@ class KeyRecorder {
 public:
     using AppendLine = std::function<void(const std::string& line)>;
 
-    KeyRecorder(WebKitWebView* paneView, PageMessageBar& bar, AppendLine appendLine);
+    // The fresh load that starts a recording goes through the pane's loader, as the user's loads do.
+    KeyRecorder(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar, AppendLine appendLine);
     ~KeyRecorder();
     KeyRecorder(const KeyRecorder&) = delete;
     KeyRecorder& operator=(const KeyRecorder&) = delete;
@@ -44,6 +46,7 @@ private:
     void SetPageFlag(bool recording);
 
     WebKitWebView* view_;
+    PageLoader& loader_;
     PageMessageBar& bar_;
     AppendLine appendLine_;
     WebKitUserContentManager* contentManager_;

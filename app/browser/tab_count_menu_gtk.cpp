@@ -5,14 +5,15 @@
 #include "browser/page_message_bar_gtk.h"
 #include "core/browser/tab_count_report.h"
 
-TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageMessageBar& bar, BrowserPane::ScriptAccess script)
+TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
+                           BrowserPane::ScriptAccess script)
     : view_(paneView),
       bar_(bar),
       script_(std::move(script)),
       world_(paneView, TabCountWorld::Role::pane,
              [this](const TabCountMessage& message) { OnMessage(message); }),
       counter_(paneView),
-      recorder_(paneView, bar, script_.appendLine),
+      recorder_(paneView, paneLoader, bar, script_.appendLine),
       action_(g_simple_action_new("count-tabs", nullptr)),
       recordAction_(g_simple_action_new("record-keys", nullptr)) {
     g_signal_connect(action_, "activate", G_CALLBACK(&TabCountMenu::OnItemChosen), this);

@@ -9,6 +9,7 @@
 #include "browser/tab_count_world_gtk.h"
 #include "browser/tab_counter_gtk.h"
 
+class PageLoader;
 class PageMessageBar;
 
 // The pane's Tab counter as the user meets it: the first item of the page's context menu counts the
@@ -17,8 +18,9 @@ class PageMessageBar;
 // of the program's own. Its second item starts and ends record mode (see KeyRecorder).
 class TabCountMenu {
 public:
-    // Made with the pane's view, before its first load.
-    TabCountMenu(WebKitWebView* paneView, PageMessageBar& bar, BrowserPane::ScriptAccess script);
+    // Made with the pane's view and loader, before its first load.
+    TabCountMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
+                 BrowserPane::ScriptAccess script);
     ~TabCountMenu();
     TabCountMenu(const TabCountMenu&) = delete;
     TabCountMenu& operator=(const TabCountMenu&) = delete;

@@ -39,30 +39,7 @@ bool BrowserPaneTest::waitForTitle(const std::string& expected) {
 }
 
 std::string BrowserPaneTest::evaluate(const std::string& script) {
-    // Shared with the callback, which may still come after a timed-out wait.
-    using Result = std::shared_ptr<std::optional<std::string>>;
-    auto result = std::make_shared<std::optional<std::string>>();
-    webkit_web_view_evaluate_javascript(
-        view(), script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* outcome, gpointer data) {
-            const std::unique_ptr<Result> text(static_cast<Result*>(data));
-            GError* error = nullptr;
-            JSCValue* value =
-                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), outcome, &error);
-            if (value == nullptr) {
-                **text = std::string("error: ") + error->message;
-                g_error_free(error);
-                return;
-            }
-            gchar* string = jsc_value_to_string(value);
-            **text = string;
-            g_free(string);
-            g_object_unref(value);
-        },
-        new Result(result));
-    if (!waitFor([&] { return result->has_value(); }, pageTimeout))
-        throw std::runtime_error("script gave no result");
-    return **result;
+    return evaluateIn(view(), script);
 }
 
 std::vector<pid_t> webProcessesOfThisProgram() {
@@ -96,39 +73,6 @@ void clickInPage(WebKitWebView* view, int x, int y) {
         gtk_widget_event(widget, event);
         gdk_event_free(event);
     }
-}
-
-namespace {
-
-wxPoint screenPointOf(GtkWidget* widget, std::optional<wxPoint> at) {
-    GtkAllocation size;
-    gtk_widget_get_allocation(widget, &size);
-    const wxPoint inWidget = at.value_or(wxPoint(size.width / 2, size.height / 2));
-    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
-    int x = 0, y = 0, originX = 0, originY = 0;
-    gtk_widget_translate_coordinates(widget, toplevel, inWidget.x, inWidget.y, &x, &y);
-    gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
-    return {originX + x, originY + y};
-}
-
-}  // namespace
-
-void clickRealPointer(GtkWidget* widget, std::optional<wxPoint> at) {
-    // A hidden widget keeps its last place, where the click would land on whatever is there now.
-    if (!gtk_widget_is_visible(widget)) throw std::runtime_error("the widget to click is not shown");
-    // A bar that has just appeared slides in; the click waits until the widget stays in one place.
-    wxPoint target = screenPointOf(widget, at);
-    for (int settled = 0; settled < 2;) {
-        pumpEvents(60ms);
-        const wxPoint now = screenPointOf(widget, at);
-        settled = now == target ? settled + 1 : 0;
-        target = now;
-    }
-    wxUIActionSimulator pointer;
-    pointer.MouseMove(target);
-    pumpEvents(50ms);
-    pointer.MouseClick();
-    pumpEvents(50ms);
 }
 
 const PageMessageBar::Widgets& messageBar(BrowserPane& pane) {

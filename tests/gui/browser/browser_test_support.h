@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "browser/browser_pane_gtk.h"
+#include "tests/gui/browser/page_driving.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/recording_http_server.h"
-
-// Page loads involve the engine's processes; they get far more time than toolkit events.
-inline constexpr std::chrono::milliseconds pageTimeout = 30s;
 
 // A fresh main window and a fresh local server for each test.
 class BrowserPaneTest : public MainWindowTest {
@@ -38,10 +36,6 @@ std::vector<pid_t> webProcessesOfThisProgram();
 // A left click at the point of the pane's page, delivered as the pointer would deliver it, so that
 // the page sees a user gesture.
 void clickInPage(WebKitWebView* view, int x, int y);
-
-// A real left click (through the X server, as the pointer gives it) at a point of a GTK widget of the
-// window, its middle when no point is given.
-void clickRealPointer(GtkWidget* widget, std::optional<wxPoint> at = std::nullopt);
 
 // The bar below the page, and what it shows.
 const PageMessageBar::Widgets& messageBar(BrowserPane& pane);

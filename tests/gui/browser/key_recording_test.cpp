@@ -160,6 +160,9 @@ protected:
         clickRealPointer(items[1]);
         ASSERT_TRUE(waitFor([&] { return server.requestsFor(path).size() > loadsBefore; }, pageTimeout))
             << "the page was not loaded afresh";
+        // As fresh as the user's own loads: no cache on the way answers for the page.
+        const RecordingHttpServer::Request fresh = server.requestsFor(path).back();
+        EXPECT_TRUE(fresh.has("cache-control") && fresh.headers.at("cache-control") == "no-cache");
         ASSERT_TRUE(
             waitFor([&] { return !webkit_web_view_is_loading(view()) && title() == "ready"; }, pageTimeout));
         ASSERT_TRUE(stateShown());
@@ -265,6 +268,34 @@ TEST_F(KeyRecordingTest, AnotherAddressEndsTheRecording) {
     EXPECT_EQ(script(), scriptBefore + "Tab[2]\n");
     ASSERT_TRUE(waitFor([&] { return !webkit_web_view_is_loading(view()); }, pageTimeout));
     ASSERT_NO_FATAL_FAILURE(startRecording("/sent"));
+}
+
+// Each Tab of a run numbers the stops it went through on the page, the latest in green, as the counter
+// marks them; Tabs outside a recording mark nothing.
+TEST_F(KeyRecordingTest, ATabRunShowsItsRunningCountOnThePage) {
+    server.serve("/page", {.body = page("<input id=a> <input id=b> <input id=c> <input id=d>")});
+    loadTyped(server.url("/page"));
+    ASSERT_TRUE(waitForTitle("ready"));
+    ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+    Keyboard keys(*form);
+    for (int press = 0; press < 3; ++press) ASSERT_NO_FATAL_FAILURE(run(::press(WXK_TAB), keys));
+    MarkColours marks = markColoursOnScreen(view());
+    ASSERT_FALSE(marks.red || marks.green) << "marks without a recording";
+
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+    ASSERT_NO_FATAL_FAILURE(run(::press(WXK_TAB), keys));
+    EXPECT_TRUE(waitFor([&] { return (marks = markColoursOnScreen(view())).green; }, 3s));
+    EXPECT_FALSE(marks.red) << "a red mark before a second stop";
+    ASSERT_NO_FATAL_FAILURE(run(::press(WXK_TAB), keys));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            marks = markColoursOnScreen(view());
+            return marks.red && marks.green;
+        },
+        3s))
+        << "red " << marks.red << ", green " << marks.green;
+    EXPECT_NE(stateText().find("Tab 2"), std::string::npos) << stateText();
 }
 
 void PrintTo(const RecordingCase& recording, std::ostream* out) {

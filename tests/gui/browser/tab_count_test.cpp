@@ -2,7 +2,6 @@
 #include <wx/uiaction.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -280,40 +279,6 @@ protected:
     const std::string scriptBefore = "Tai-Open(x)\n";
     RecordingHttpServer otherSite;
 };
-
-// The marks' colours on the screen around a rectangle of the page's view, looked at as the user sees them.
-struct MarkColours {
-    bool red = false;
-    bool green = false;
-};
-
-MarkColours markColoursOnScreen(WebKitWebView* webView) {
-    GtkWidget* widget = GTK_WIDGET(webView);
-    int x = 0, y = 0;
-    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
-    gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &x, &y);
-    int originX = 0, originY = 0;
-    gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), originX + x, originY + y,
-                                                 gtk_widget_get_allocated_width(widget),
-                                                 gtk_widget_get_allocated_height(widget));
-    MarkColours found;
-    if (shot == nullptr) return found;
-    const int channels = gdk_pixbuf_get_n_channels(shot);
-    const int stride = gdk_pixbuf_get_rowstride(shot);
-    const guchar* pixels = gdk_pixbuf_get_pixels(shot);
-    const auto near = [](const guchar* pixel, int r, int g, int b) {
-        return std::abs(pixel[0] - r) <= 6 && std::abs(pixel[1] - g) <= 6 && std::abs(pixel[2] - b) <= 6;
-    };
-    for (int row = 0; row < gdk_pixbuf_get_height(shot); ++row)
-        for (int column = 0; column < gdk_pixbuf_get_width(shot); ++column) {
-            const guchar* pixel = pixels + row * stride + column * channels;
-            found.red = found.red || near(pixel, 0xc6, 0x28, 0x28);
-            found.green = found.green || near(pixel, 0x0a, 0x7d, 0x2c);
-        }
-    g_object_unref(shot);
-    return found;
-}
 
 class TabCountReachedTest : public TabCountTest, public testing::WithParamInterface<ReachedCase> {};
 
