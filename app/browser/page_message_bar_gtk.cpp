@@ -1,5 +1,7 @@
 #include "browser/page_message_bar_gtk.h"
 
+#include <string_view>
+
 namespace {
 
 // About four lines of text; a longer message scrolls, so that the bar never takes the page's place.
@@ -114,10 +116,16 @@ void PageMessageBar::Ask(const std::string& question, std::optional<std::string>
 }
 
 void PageMessageBar::ShowState(const std::string& text, const char* stopLabel, std::function<void()> onStop) {
-    gtk_label_set_text(GTK_LABEL(widgets_.state), text.c_str());
-    gtk_button_set_label(GTK_BUTTON(widgets_.stop), stopLabel);
+    // A recording's state changes with each key the user presses in the page; only what changed is set,
+    // since each text set lays the window out again.
+    if (text != gtk_label_get_text(GTK_LABEL(widgets_.state)))
+        gtk_label_set_text(GTK_LABEL(widgets_.state), text.c_str());
+    const char* shownStopLabel = gtk_button_get_label(GTK_BUTTON(widgets_.stop));
+    if (shownStopLabel == nullptr || std::string_view(stopLabel) != shownStopLabel)
+        gtk_button_set_label(GTK_BUTTON(widgets_.stop), stopLabel);
+    const bool shownAlready = static_cast<bool>(onStop_);
     onStop_ = std::move(onStop);
-    Refresh();
+    if (!shownAlready) Refresh();
 }
 
 void PageMessageBar::EndState() {

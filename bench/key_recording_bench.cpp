@@ -1,0 +1,204 @@
+// What record mode costs the user typing in the page: the time from a real Tab key press (through the X
+// server) to the page's focus change, in the pane with the counter's script world installed, with
+// recording off and then on, in alternating rounds of the same run. Recording on hears every key and
+// focus change and redraws the running count's marks after each Tab.
+// Needs an X display, e.g. Xvfb.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_toolkit.h"
+#include "browser/browser_engine.h"
+#include "browser/browser_pane_gtk.h"
+#include "browser/key_recorder_gtk.h"
+#include "browser/tab_count_world_gtk.h"
+#include "tests/support/recording_http_server.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int rounds = 5;
+// A long run of Tabs: the marks of a run grow with it.
+constexpr int pressesPerRound = 40;
+
+// How fast the Tabs come: as a quick typist presses them, and as fast as the page takes them (a held key
+// repeats at about 30 a second, slower than that).
+struct Pace {
+    const char* name;
+    std::chrono::milliseconds pressEvery;
+};
+constexpr Pace paces[] = {{"typing, a press every 120 ms", 120ms}, {"back to back", 0ms}};
+
+void waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout = 60s) {
+    for (const auto deadline = Clock::now() + timeout; !condition();) {
+        if (Clock::now() > deadline) throw std::runtime_error("timed out");
+        g_main_context_iteration(nullptr, FALSE);
+        std::this_thread::sleep_for(50us);
+    }
+}
+
+void pumpFor(std::chrono::milliseconds duration) {
+    for (const auto end = Clock::now() + duration; Clock::now() < end;) {
+        g_main_context_iteration(nullptr, FALSE);
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+std::string pageOfFields() {
+    std::string page = "<!doctype html><title>fields</title>";
+    for (int field = 0; field < pressesPerRound + 10; ++field) page += "<input> ";
+    return page;
+}
+
+// Without a window manager nobody gives a window the keyboard; the benchmark takes it, as a click would.
+void takeKeyboardFocus(wxWindow& toplevel) {
+    GdkWindow* window = gtk_widget_get_window(toplevel.GetHandle());
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), RevertToParent, CurrentTime);
+    XSync(GDK_WINDOW_XDISPLAY(window), False);
+}
+
+// A Tab press and release through the display's test extension, as the keyboard gives them.
+void pressTab(Display* display) {
+    const KeyCode tab = XKeysymToKeycode(display, XK_Tab);
+    XTestFakeKeyEvent(display, tab, True, CurrentTime);
+    XTestFakeKeyEvent(display, tab, False, CurrentTime);
+    XFlush(display);
+}
+
+// The page's own report of each focus change, in the page's world, the same with recording on or off.
+class FocusChanges {
+public:
+    explicit FocusChanges(WebKitWebView* view) : manager_(webkit_web_view_get_user_content_manager(view)) {
+        WebKitUserScript* script = webkit_user_script_new(
+            "addEventListener('focusin', () => webkit.messageHandlers.benchFocus.postMessage(0), true);",
+            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+            nullptr);
+        webkit_user_content_manager_add_script(manager_, script);
+        webkit_user_script_unref(script);
+        g_signal_connect(manager_, "script-message-received::benchFocus", G_CALLBACK(&FocusChanges::OnChange),
+                         this);
+        webkit_user_content_manager_register_script_message_handler(manager_, "benchFocus");
+    }
+    ~FocusChanges() {
+        g_signal_handlers_disconnect_by_data(manager_, this);
+        webkit_user_content_manager_unregister_script_message_handler(manager_, "benchFocus");
+    }
+    FocusChanges(const FocusChanges&) = delete;
+    FocusChanges& operator=(const FocusChanges&) = delete;
+
+    int count() const { return count_; }
+
+private:
+    static void OnChange(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {
+        ++static_cast<FocusChanges*>(self)->count_;
+    }
+
+    WebKitUserContentManager* manager_;
+    int count_ = 0;
+};
+
+struct Figures {
+    double median;
+    double p90;
+};
+
+Figures figuresOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values[values.size() * 9 / 10]};
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    const BenchToolkit toolkit(argv[0]);
+    {
+        BrowserEngine engine;
+        RecordingHttpServer server;
+        server.serve("/fields", {"text/html", pageOfFields()});
+        auto* frame =
+            new wxFrame(nullptr, wxID_ANY, "key recording bench", wxDefaultPosition, wxSize(640, 480));
+        auto* pane = new BrowserPane(frame, engine);
+        frame->Show();
+        waitFor([&] { return frame->IsShownOnScreen(); });
+        takeKeyboardFocus(*frame);
+
+        pane->LoadBypassingCaches(server.url("/fields"));
+        WebKitWebView* view = pane->native().view;
+        int loads = 0;
+        const auto onLoad = +[](WebKitWebView*, WebKitLoadEvent event, gpointer finished) {
+            if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(finished);
+        };
+        g_signal_connect(view, "load-changed", G_CALLBACK(onLoad), &loads);
+        waitFor([&] { return loads == 1; });
+
+        // The pane as the program sets it up for the counter and the recording (see TabCountMenu).
+        int linesAppended = 0;
+        KeyRecorder recorder(view, *pane->native().loader, pane->native().messageBar,
+                             [&](const std::string&) { ++linesAppended; });
+        TabCountWorld world(view, TabCountWorld::Role::pane, [&](const TabCountMessage& message) {
+            if (recorder.Recording()) recorder.Hear(message);
+        });
+        FocusChanges focusChanges(view);
+        Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(frame->GetHandle()));
+
+        // One round of presses from a fresh load; the latencies go to the list of its mode.
+        const auto runRound = [&](bool recording, std::chrono::milliseconds pressEvery,
+                                  std::vector<double>& latencies) {
+            const int loadsBefore = loads;
+            if (recording) {
+                recorder.Start();
+            } else {
+                pane->LoadBypassingCaches(server.url("/fields"));
+            }
+            waitFor([&] { return loads > loadsBefore; });
+            gtk_widget_grab_focus(GTK_WIDGET(view));
+            pumpFor(300ms);
+            for (int press = 0; press < pressesPerRound; ++press) {
+                const int changesBefore = focusChanges.count();
+                const auto start = Clock::now();
+                pressTab(display);
+                waitFor([&] { return focusChanges.count() > changesBefore; }, 10s);
+                latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                pumpFor(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(start + pressEvery - Clock::now()));
+            }
+            if (recording) recorder.Stop();
+        };
+
+        std::printf(
+            "Tab press to focus change, %d presses per mode in runs of %d, recording off and on in "
+            "alternate rounds:\n\n",
+            rounds * pressesPerRound, pressesPerRound);
+        std::printf("%-34s %22s %22s %16s\n", "", "off: median / p90 ms", "on: median / p90 ms", "ratio");
+        for (const auto& [pace, pressEvery] : paces) {
+            std::vector<double> off, on;
+            for (int round = 0; round < rounds; ++round) {
+                runRound(false, pressEvery, off);
+                runRound(true, pressEvery, on);
+            }
+            const Figures withoutRecording = figuresOf(off);
+            const Figures withRecording = figuresOf(on);
+            std::printf("%-34s %10.2f / %9.2f %10.2f / %9.2f %7.2f× median\n", pace, withoutRecording.median,
+                        withoutRecording.p90, withRecording.median, withRecording.p90,
+                        withRecording.median / withoutRecording.median);
+        }
+        if (linesAppended != rounds * static_cast<int>(std::size(paces)))
+            throw std::runtime_error("the recording did not write one line per run");
+        std::printf("\ntarget: recording on ≤ 1.20× off\n");
+        frame->Destroy();
+    }
+    return 0;
+}
