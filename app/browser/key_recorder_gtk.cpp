@@ -35,6 +35,7 @@ KeyRecorder::KeyRecorder(WebKitWebView* paneView, PageLoader& paneLoader, PageMe
           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, TabCountWorld::worldName, nullptr, nullptr)) {
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&KeyRecorder::OnDecidePolicy), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(&KeyRecorder::OnLoadChanged), this);
+    g_signal_connect(view_, "notify::uri", G_CALLBACK(&KeyRecorder::OnAddressChanged), this);
 }
 
 KeyRecorder::~KeyRecorder() {
@@ -49,6 +50,7 @@ void KeyRecorder::Start() {
     recording_ = true;
     rule_ = {};
     runTrail_.clear();
+    addressNavigatedByUser_.clear();
     webkit_user_content_manager_add_script(contentManager_, flagScript_);
     bar_.ShowState(rule_.status(), stopLabel, [this] { Stop(); });
     ownLoadPending_ = true;
@@ -60,6 +62,7 @@ void KeyRecorder::Stop() {
     Take(rule_.stopped());
     recording_ = false;
     ownLoadPending_ = false;
+    loadStartedUntold_ = false;
     webkit_user_content_manager_remove_script(contentManager_, flagScript_);
     SetPageFlag(false);
     bar_.EndState();
@@ -117,7 +120,9 @@ gboolean KeyRecorder::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    static_cast<KeyRecorder*>(self)->navigationByUser_ = webkit_navigation_action_is_user_gesture(action);
+    if (webkit_navigation_action_is_user_gesture(action))
+        static_cast<KeyRecorder*>(self)->addressNavigatedByUser_ =
+            webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     return FALSE;
 }
 
@@ -126,8 +131,23 @@ void KeyRecorder::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer 
     if (!recorder.recording_) return;
     if (event == WEBKIT_LOAD_STARTED && !recorder.ownLoadPending_) {
         recorder.runTrail_.clear();
-        recorder.Take(recorder.rule_.loadStarted(recorder.navigationByUser_));
+        recorder.loadStartedUntold_ = true;
     }
+    // A load to the address shown already names no new one; a redirect, commit or failure follows.
+    if (event != WEBKIT_LOAD_STARTED && recorder.loadStartedUntold_) recorder.TellLoadStarted();
     // From its commit on, the fresh page is the user's to record in.
     if (event == WEBKIT_LOAD_COMMITTED) recorder.ownLoadPending_ = false;
+}
+
+void KeyRecorder::OnAddressChanged(WebKitWebView*, GParamSpec*, gpointer self) {
+    auto& recorder = *static_cast<KeyRecorder*>(self);
+    if (recorder.recording_ && recorder.loadStartedUntold_) recorder.TellLoadStarted();
+}
+
+void KeyRecorder::TellLoadStarted() {
+    loadStartedUntold_ = false;
+    const char* address = webkit_web_view_get_uri(view_);
+    const bool byUser = address != nullptr && addressNavigatedByUser_ == address;
+    addressNavigatedByUser_.clear();
+    Take(rule_.loadStarted(byUser));
 }

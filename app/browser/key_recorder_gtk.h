@@ -41,6 +41,8 @@ private:
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static void OnAddressChanged(WebKitWebView*, GParamSpec*, gpointer self);
+    void TellLoadStarted();
     void Take(const mirunea::RecordingStep& step);
     void ShowRunningCount(const ReportedElement& focused);
     void SetPageFlag(bool recording);
@@ -54,8 +56,12 @@ private:
     bool recording_ = false;
     // The fresh load that starts the recording is not one of the user's.
     bool ownLoadPending_ = false;
-    // The main frame's latest navigation came from the user's own action in the page.
-    bool navigationByUser_ = false;
+    // Where the latest navigation that the user's own action in the page started goes, in any frame: the
+    // engine asks about every frame's navigations, and a frame may navigate by itself at the same moment,
+    // so the main frame's load is matched by its address.
+    std::string addressNavigatedByUser_;
+    // A load of the main frame has started; the view names its address a moment later.
+    bool loadStartedUntold_ = false;
     mirunea::KeyRecording rule_;
     // The elements the Tab run under way reached, for the counter's marks.
     std::vector<std::string> runTrail_;

@@ -73,6 +73,23 @@ const RecordingCase recordingCases[] = {
      .linesWhileRecording = {"Tab[1]", "Tai-ID", "AltEnter", "wait[3]"},
      .linesAtStop = {"Tab[2]"},
      .stateBeforeStop = "Tab 2"},
+    // The engine itself sends a form on Alt+Enter in a text field, as on Enter.
+    {.name = "FormSentByTheEngineOnAltEnter",
+     .page = R"(<form action=/sent><input name=q> <button>send</button></form>)",
+     .steps = {press(WXK_TAB), type("abc"), press(WXK_RETURN, wxMOD_ALT), waitForPage("/sent"),
+               press(WXK_TAB)},
+     .linesWhileRecording = {"Tab[1]", "Tai-ID", "AltEnter", "wait[3]"},
+     .linesAtStop = {"Tab[1]"},
+     .stateBeforeStop = "Tab 1"},
+    // A frame that navigates by itself all the time does not hide that the user's key sent the form.
+    {.name = "FormSentWhileAFrameReloadsItself",
+     .page = R"(<form action=/sent><input name=q> <button>send</button></form>
+                <iframe src="data:text/html,<script>setTimeout(() => location.reload(), 2)</script>"></iframe>)",
+     .steps = {press(WXK_TAB), type("abc"), press(WXK_RETURN, wxMOD_ALT), waitForPage("/sent"),
+               press(WXK_TAB)},
+     .linesWhileRecording = {"Tab[1]", "Tai-ID", "AltEnter", "wait[3]"},
+     .linesAtStop = {"Tab[1]"},
+     .stateBeforeStop = "Tab 1"},
     {.name = "SelectDrivenWithDown",
      .page = R"(<input id=a> <select id=pick><option>1<option>2<option>3<option>4</select> <input id=b>
                 <p><button id=ok>OK</button></p>)",
