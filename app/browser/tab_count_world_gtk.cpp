@@ -20,20 +20,6 @@ std::string stringProperty(JSCValue* object, const char* name) {
     return text;
 }
 
-bool booleanProperty(JSCValue* object, const char* name) {
-    JSCValue* value = jsc_value_object_get_property(object, name);
-    const bool set = jsc_value_to_boolean(value);
-    g_object_unref(value);
-    return set;
-}
-
-std::optional<ReportedElement> elementProperty(JSCValue* object, const char* name) {
-    JSCValue* value = jsc_value_object_get_property(object, name);
-    std::optional<ReportedElement> element = reportedElement(value);
-    g_object_unref(value);
-    return element;
-}
-
 TabCountMessage::Kind kindNamed(std::string_view name) {
     using Kind = TabCountMessage::Kind;
     if (name == "menuTarget") return Kind::menuTarget;
@@ -53,6 +39,20 @@ std::string scriptFor(TabCountWorld::Role role) {
 }
 
 }  // namespace
+
+bool booleanProperty(JSCValue* object, const char* name) {
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    const bool set = jsc_value_to_boolean(value);
+    g_object_unref(value);
+    return set;
+}
+
+std::optional<ReportedElement> elementProperty(JSCValue* object, const char* name) {
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    std::optional<ReportedElement> element = reportedElement(value);
+    g_object_unref(value);
+    return element;
+}
 
 std::optional<ReportedElement> reportedElement(JSCValue* value) {
     if (!jsc_value_is_object(value) || jsc_value_is_null(value)) return std::nullopt;

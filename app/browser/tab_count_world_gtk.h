@@ -53,6 +53,9 @@ private:
 
 // The description of an element the script gave as the result of a call in its world.
 std::optional<ReportedElement> reportedElement(JSCValue* value);
+// A property of such a result: a flag, or an element described.
+bool booleanProperty(JSCValue* object, const char* name);
+std::optional<ReportedElement> elementProperty(JSCValue* object, const char* name);
 
 // Numbers the elements the keys name on the view's page, 1 to n in order, the last as the target (see
 // showMarks in tab_count_script.js).

@@ -219,12 +219,8 @@ void TabCounter::OnFocusAnswer(GObject* view, GAsyncResult* result, gpointer sel
     std::optional<ReportedElement> focused;
     bool targetThere = false;
     if (answer != nullptr && jsc_value_is_object(answer)) {
-        JSCValue* focusedValue = jsc_value_object_get_property(answer, "focused");
-        focused = reportedElement(focusedValue);
-        g_object_unref(focusedValue);
-        JSCValue* thereValue = jsc_value_object_get_property(answer, "targetThere");
-        targetThere = jsc_value_to_boolean(thereValue);
-        g_object_unref(thereValue);
+        focused = elementProperty(answer, "focused");
+        targetThere = booleanProperty(answer, "targetThere");
     }
     if (answer != nullptr) g_object_unref(answer);
 
