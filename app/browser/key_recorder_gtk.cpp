@@ -39,6 +39,7 @@ KeyRecorder::KeyRecorder(WebKitWebView* paneView, PageLoader& paneLoader, PageMe
 }
 
 KeyRecorder::~KeyRecorder() {
+    ForgetRunTrail();
     g_signal_handlers_disconnect_by_data(view_, this);
     if (recording_) webkit_user_content_manager_remove_script(contentManager_, flagScript_);
     webkit_user_script_unref(flagScript_);
@@ -49,7 +50,7 @@ void KeyRecorder::Start() {
     if (recording_ || address == nullptr) return;
     recording_ = true;
     rule_ = {};
-    runTrail_.clear();
+    ForgetRunTrail();
     addressNavigatedByUser_.clear();
     webkit_user_content_manager_add_script(contentManager_, flagScript_);
     bar_.ShowState(rule_.status(), stopLabel, [this] { Stop(); });
@@ -104,7 +105,11 @@ void KeyRecorder::Hear(const TabCountMessage& message) {
 void KeyRecorder::Take(const mirunea::RecordingStep& step) {
     for (const std::string& line : step.lines) appendLine_(line);
     if (!step.notice.empty()) bar_.Add(step.notice);
-    if (rule_.runningTabs() == 0) runTrail_.clear();
+    if (rule_.runningTabs() == 0) {
+        // The run's marks stay on the page as the run ended.
+        if (marksDue_ != 0) DrawMarks();
+        ForgetRunTrail();
+    }
     bar_.ShowState(rule_.status(), stopLabel, [this] { Stop(); });
 }
 
@@ -112,7 +117,28 @@ void KeyRecorder::Take(const mirunea::RecordingStep& step) {
 void KeyRecorder::ShowRunningCount(const ReportedElement& focused) {
     if (rule_.runningTabs() == 0) return;
     runTrail_.push_back(focused.key);
+    // Drawn once the Tabs pause: marks drawn at each press of a held key would hold back the next one.
+    if (marksDue_ != 0) g_source_remove(marksDue_);
+    marksDue_ = g_timeout_add(marksPauseMs, &KeyRecorder::OnMarksDue, this);
+}
+
+gboolean KeyRecorder::OnMarksDue(gpointer self) {
+    auto& recorder = *static_cast<KeyRecorder*>(self);
+    recorder.marksDue_ = 0;
+    recorder.DrawMarks();
+    return G_SOURCE_REMOVE;
+}
+
+void KeyRecorder::DrawMarks() {
+    if (marksDue_ != 0) g_source_remove(marksDue_);
+    marksDue_ = 0;
     showMarks(view_, runTrail_);
+}
+
+void KeyRecorder::ForgetRunTrail() {
+    if (marksDue_ != 0) g_source_remove(marksDue_);
+    marksDue_ = 0;
+    runTrail_.clear();
 }
 
 gboolean KeyRecorder::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -130,7 +156,7 @@ void KeyRecorder::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer 
     auto& recorder = *static_cast<KeyRecorder*>(self);
     if (!recorder.recording_) return;
     if (event == WEBKIT_LOAD_STARTED && !recorder.ownLoadPending_) {
-        recorder.runTrail_.clear();
+        recorder.ForgetRunTrail();
         recorder.loadStartedUntold_ = true;
     }
     // A load to the address shown already names no new one; a redirect, commit or failure follows.

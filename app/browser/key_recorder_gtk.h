@@ -45,6 +45,9 @@ private:
     void TellLoadStarted();
     void Take(const mirunea::RecordingStep& step);
     void ShowRunningCount(const ReportedElement& focused);
+    static gboolean OnMarksDue(gpointer self);
+    void DrawMarks();
+    void ForgetRunTrail();
     void SetPageFlag(bool recording);
 
     WebKitWebView* view_;
@@ -65,4 +68,7 @@ private:
     mirunea::KeyRecording rule_;
     // The elements the Tab run under way reached, for the counter's marks.
     std::vector<std::string> runTrail_;
+    // How long the Tabs of a run pause before its marks are drawn, and the drawing then due.
+    static constexpr guint marksPauseMs = 50;
+    guint marksDue_ = 0;
 };

@@ -194,8 +194,10 @@
             if (!event.isComposing) typed(event);
         }, true);
         addEventListener('compositionend', typed, true);
+        // Only the key, for the running count's marks: describing the element at each Tab press doubled
+        // what recording added to the way from the key to the focus change.
         listenToFocus((focused) => {
-            if (recording()) post({kind: 'focus', element: reportOf(focused)});
+            if (recording()) post({kind: 'focus', element: {key: keyOf(focused)}});
         });
         addEventListener('mousedown', (event) => {
             const clicked = innermostTarget(event);
