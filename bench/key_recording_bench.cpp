@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int rounds = 5;
+constexpr int rounds = 10;
 // A long run of Tabs: the marks of a run grow with it.
 constexpr int pressesPerRound = 40;
 
