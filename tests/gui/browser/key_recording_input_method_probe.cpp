@@ -2,8 +2,6 @@
 // whatever input method the environment sets up: Tab, "nihongo", Space, Return, Tab; then ends the
 // recording with the bar's stop button and prints the script, the field's value and what the bar said.
 // Run by the key-recording test under ibus with mozc; see tests/gui/editor/with_input_method.sh.
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
@@ -16,28 +14,14 @@
 #include "browser/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
 #include "browser/key_recorder_gtk.h"
-#include "shell/application.h"
 #include "shell/main_window.h"
 #include "tests/gui/browser/page_driving.h"
 #include "tests/gui/browser/popped_up_menu.h"
+#include "tests/gui/probe_toolkit.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/window_test_helpers.h"
 
 namespace {
-
-// Without a window manager nobody gives a window the keyboard; the probe takes it, as a click would, once
-// the window can have it: a window manager maps it a while after the toolkit has shown it.
-void takeKeyboardFocus(wxWindow& toplevel) {
-    GdkWindow* window = gtk_widget_get_window(toplevel.GetHandle());
-    Display* display = GDK_WINDOW_XDISPLAY(window);
-    waitFor([&] {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(display, GDK_WINDOW_XID(window), &attributes) != 0 &&
-               attributes.map_state == IsViewable;
-    });
-    XSetInputFocus(display, GDK_WINDOW_XID(window), RevertToParent, CurrentTime);
-    XSync(display, False);
-}
 
 BrowserPane& paneOf(wxWindow& form) {
     wxWindow& slot = findControl(form, "BrowserPane_container");
@@ -60,16 +44,11 @@ bool startRecording(WebKitWebView* view) {
     return true;
 }
 
-class ProbeApplication : public Application {
-public:
-    bool OnInit() override { return PrepareToolkit(); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new ProbeApplication);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
+    const ProbeToolkit toolkit(argc, argv);
+    if (!toolkit.started()) return 2;
     {
         RecordingHttpServer server;
         server.serve("/page", {.body = "<!doctype html><meta charset=utf-8><title>ready</title>"
@@ -127,7 +106,5 @@ int main(int argc, char** argv) {
         form->Destroy();
         wxYield();
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

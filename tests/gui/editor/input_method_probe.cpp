@@ -2,8 +2,6 @@
 // box of a main window, through whatever input method the environment sets up, and prints what each
 // control holds afterwards and whether the pre-edit text was drawn inside the editor at its caret.
 // Run by the input-method test under ibus with mozc; see with_input_method.sh.
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -13,19 +11,11 @@
 
 #include "browser/browser_engine.h"
 #include "look/gtk_widgets.h"
-#include "shell/application.h"
 #include "shell/main_window.h"
+#include "tests/gui/probe_toolkit.h"
 #include "tests/support/toolkit_wait.h"
 
 namespace {
-
-// Without a window manager nobody gives a window the keyboard; the probe takes it, as a click would.
-void takeKeyboardFocus(wxWindow& toplevel) {
-    Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(toplevel.GetHandle()));
-    XSetInputFocus(display, GDK_WINDOW_XID(gtk_widget_get_window(toplevel.GetHandle())), RevertToParent,
-                   CurrentTime);
-    XSync(display, False);
-}
 
 // The screen pixels of the editor's first line, right of its caret, where an inline pre-edit appears.
 GdkPixbuf* caretLinePixels(wxTextCtrl& editor) {
@@ -62,16 +52,11 @@ void convertAndCommit(wxUIActionSimulator& keys) {
     keys.Char(WXK_RETURN);
 }
 
-class ProbeApplication : public Application {
-public:
-    bool OnInit() override { return PrepareToolkit(); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new ProbeApplication);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
+    const ProbeToolkit toolkit(argc, argv);
+    if (!toolkit.started()) return 2;
     {
         BrowserEngine engine;
         auto* form = new TForm1(engine);
@@ -118,7 +103,5 @@ int main(int argc, char** argv) {
         form->Destroy();
         wxYield();
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }
