@@ -43,4 +43,17 @@ fi
 if wineserver -p3 </dev/null >/dev/null 2>&1; then
   "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 fi
-exec "$wine" "$@"
+# Now and then a program under wine ends while it starts, before it prints anything (one test run in
+# some hundreds; nothing was printed to say why). A test program prints before it runs a test, so such
+# a run ran nothing: it is told, with its exit status, and started once more. A program that printed
+# anything keeps its result.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+for attempt in 1 2; do
+  status=0
+  "$wine" "$@" | tee "$output" || status=${PIPESTATUS[0]}
+  if [ -s "$output" ] || [ "$attempt" -eq 2 ]; then
+    exit "$status"
+  fi
+  echo "with_wine.sh: the program ended (exit status $status) before it printed anything; starting it again" >&2
+done
