@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/bench_toolkit.h"
 #include "browser/browser_engine.h"
 #include "shell/main_window.h"
+#include "tests/support/toolkit_only.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ double medianClickMicroseconds(TForm1& form, const wxString& script) {
 
 }  // namespace
 
-int main(int, char** argv) {
-    const BenchToolkit toolkit(argv[0]);
+int main(int argc, char** argv) {
+    const ToolkitOnly toolkit(argc, argv);
     {
         BrowserEngine engine;
         auto* form = new TForm1(engine);

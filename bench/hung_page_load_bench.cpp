@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "bench/bench_toolkit.h"
 #include "browser/browser_engine.h"
 #include "shell/main_window.h"
 #include "tests/support/recording_http_server.h"
+#include "tests/support/toolkit_only.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -99,8 +99,8 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-int main(int, char** argv) {
-    const BenchToolkit toolkit(argv[0]);
+int main(int argc, char** argv) {
+    const ToolkitOnly toolkit(argc, argv);
     {
         BrowserEngine engine;
         Bench bench;

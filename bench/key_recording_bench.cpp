@@ -18,12 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "bench/bench_toolkit.h"
 #include "browser/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
 #include "browser/key_recorder_gtk.h"
 #include "browser/tab_count_world_gtk.h"
+#include "tests/support/keyboard_focus.h"
 #include "tests/support/recording_http_server.h"
+#include "tests/support/toolkit_only.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -61,13 +62,6 @@ std::string pageOfFields() {
     std::string page = "<!doctype html><title>fields</title>";
     for (int field = 0; field < pressesPerRound + 10; ++field) page += "<input> ";
     return page;
-}
-
-// Without a window manager nobody gives a window the keyboard; the benchmark takes it, as a click would.
-void takeKeyboardFocus(wxWindow& toplevel) {
-    GdkWindow* window = gtk_widget_get_window(toplevel.GetHandle());
-    XSetInputFocus(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), RevertToParent, CurrentTime);
-    XSync(GDK_WINDOW_XDISPLAY(window), False);
 }
 
 // A Tab press and release through the display's test extension, as the keyboard gives them.
@@ -122,8 +116,8 @@ Figures figuresOf(std::vector<double> values) {
 
 }  // namespace
 
-int main(int, char** argv) {
-    const BenchToolkit toolkit(argv[0]);
+int main(int argc, char** argv) {
+    const ToolkitOnly toolkit(argc, argv);
     {
         BrowserEngine engine;
         RecordingHttpServer server;

@@ -18,11 +18,11 @@
 #include <fstream>
 #include <string>
 
-#include "bench/bench_toolkit.h"
 #include "core/script/palette.h"
 #include "core/script_file/script_file.h"
 #include "editor/script_editor.h"
 #include "look/gtk_widgets.h"
+#include "tests/support/toolkit_only.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "lines";
     const bool stray = kind == "stray";
     const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : stray ? 32 : 20;
-    const BenchToolkit toolkit(argv[0]);
+    const ToolkitOnly toolkit(argc, argv);
 
     const auto path = std::filesystem::temp_directory_path() / "mirunea_load_bench.txt";
     {

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "bench/bench_toolkit.h"
 #include "browser/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
 #include "browser/tab_counter_gtk.h"
 #include "tests/support/recording_http_server.h"
+#include "tests/support/toolkit_only.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -57,8 +57,8 @@ constexpr const char* targetKey = R"(["",[["id","input","target",0]]])";
 
 }  // namespace
 
-int main(int, char** argv) {
-    const BenchToolkit toolkit(argv[0]);
+int main(int argc, char** argv) {
+    const ToolkitOnly toolkit(argc, argv);
     {
         BrowserEngine engine;
         RecordingHttpServer server;

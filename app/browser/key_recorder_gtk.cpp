@@ -15,11 +15,6 @@ std::optional<mirunea::RecordedKey> recordedKeyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments) {
-    webkit_web_view_call_async_javascript_function(view, body, -1, arguments, TabCountWorld::worldName,
-                                                   nullptr, nullptr, nullptr, nullptr);
-}
-
 }  // namespace
 
 KeyRecorder::KeyRecorder(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,

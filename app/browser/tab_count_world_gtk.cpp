@@ -80,9 +80,12 @@ void showMarks(WebKitWebView* view, const std::vector<std::string>& keys) {
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(joined.c_str()));
-    webkit_web_view_call_async_javascript_function(
-        view, "miruneaTabCount.showMarks(keys.split('\\n'));", -1, g_variant_builder_end(&arguments),
-        TabCountWorld::worldName, nullptr, nullptr, nullptr, nullptr);
+    callInWorld(view, "miruneaTabCount.showMarks(keys.split('\\n'));", g_variant_builder_end(&arguments));
+}
+
+void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments) {
+    webkit_web_view_call_async_javascript_function(view, body, -1, arguments, TabCountWorld::worldName,
+                                                   nullptr, nullptr, nullptr, nullptr);
 }
 
 TabCountWorld::TabCountWorld(WebKitWebView* view, Role role, Listener listener)

@@ -23,7 +23,7 @@ struct TabCountMessage {
     std::optional<ReportedElement> element;  // focus: the element that got it; menuTarget: the one clicked
     std::optional<ReportedElement> meant;    // menuTarget: the Tab stop the user means by it, if any
     std::string whyNotATabStop;              // menuTarget: why Tab does not reach the meant (or clicked) one
-    // While recording (click: the element clicked, focus: the one that got it).
+    // While recording, click: the element clicked; focus: only the key of the one that got it.
     std::string pressed;    // key: "tab", "shiftTab", "space", "altEnter", "down" or "unmapped"
     std::string keyName;    // key: an unmapped key's name, which never holds a typed character
     std::string fieldType;  // typed: the field's input type, "textarea" or "editable"
@@ -60,3 +60,7 @@ std::optional<ReportedElement> elementProperty(JSCValue* object, const char* nam
 // Numbers the elements the keys name on the view's page, 1 to n in order, the last as the target (see
 // showMarks in tab_count_script.js).
 void showMarks(WebKitWebView* view, const std::vector<std::string>& keys);
+
+// Runs a function body in the counter's world of the view's page with the named arguments (a{sv},
+// floating), not waiting for its end.
+void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments);

@@ -17,8 +17,9 @@
 #include "shell/main_window.h"
 #include "tests/gui/browser/page_driving.h"
 #include "tests/gui/browser/popped_up_menu.h"
-#include "tests/gui/probe_toolkit.h"
+#include "tests/support/keyboard_focus.h"
 #include "tests/support/recording_http_server.h"
+#include "tests/support/toolkit_only.h"
 #include "tests/support/window_test_helpers.h"
 
 namespace {
@@ -47,8 +48,7 @@ bool startRecording(WebKitWebView* view) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ProbeToolkit toolkit(argc, argv);
-    if (!toolkit.started()) return 2;
+    const ToolkitOnly toolkit(argc, argv);
     {
         RecordingHttpServer server;
         server.serve("/page", {.body = "<!doctype html><meta charset=utf-8><title>ready</title>"

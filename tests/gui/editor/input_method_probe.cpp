@@ -12,7 +12,8 @@
 #include "browser/browser_engine.h"
 #include "look/gtk_widgets.h"
 #include "shell/main_window.h"
-#include "tests/gui/probe_toolkit.h"
+#include "tests/support/keyboard_focus.h"
+#include "tests/support/toolkit_only.h"
 #include "tests/support/toolkit_wait.h"
 
 namespace {
@@ -55,8 +56,7 @@ void convertAndCommit(wxUIActionSimulator& keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ProbeToolkit toolkit(argc, argv);
-    if (!toolkit.started()) return 2;
+    const ToolkitOnly toolkit(argc, argv);
     {
         BrowserEngine engine;
         auto* form = new TForm1(engine);

@@ -1,0 +1,30 @@
+#include "tests/support/toolkit_only.h"
+
+#include <wx/app.h>
+
+#include <stdexcept>
+
+#include "shell/application.h"
+
+namespace {
+
+class ApplicationWithoutStartUp : public Application {
+public:
+    bool OnInit() override { return PrepareToolkit(); }
+};
+
+}  // namespace
+
+ToolkitOnly::ToolkitOnly(int& argc, char** argv) {
+    wxApp::SetInstance(new ApplicationWithoutStartUp);
+    const bool entered = wxEntryStart(argc, argv);
+    if (!entered || !wxTheApp->CallOnInit()) {
+        if (entered) wxEntryCleanup();
+        throw std::runtime_error("cannot start the toolkit (is there a display?)");
+    }
+}
+
+ToolkitOnly::~ToolkitOnly() {
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}
