@@ -78,6 +78,7 @@ void KeyRecorder::Hear(const TabCountMessage& message) {
         case Kind::key:
             if (const auto key = recordedKeyNamed(message.pressed)) {
                 Take(rule_.keyPressed(*key));
+                if (message.element) FocusReached(*message.element);
             } else if (message.pressed == "unmapped" && !message.keyName.empty()) {
                 Take(rule_.unmappedKeyPressed(message.keyName));
             }
@@ -86,8 +87,7 @@ void KeyRecorder::Hear(const TabCountMessage& message) {
             Take(rule_.typedInto(message.fieldType));
             break;
         case Kind::focus:
-            rule_.focusMoved();
-            if (message.element) ShowRunningCount(*message.element);
+            if (message.element) FocusReached(*message.element);
             break;
         case Kind::click:
             if (message.element) Take(rule_.clicked(message.element->element));
@@ -108,8 +108,10 @@ void KeyRecorder::Take(const mirunea::RecordingStep& step) {
     bar_.ShowState(rule_.status(), stopLabel, [this] { Stop(); });
 }
 
-// Each Tab of a run numbers the element it reached, the running count on the focused one.
-void KeyRecorder::ShowRunningCount(const ReportedElement& focused) {
+// A new field visit; and each Tab of a run numbers the element it reached, the running count on the
+// focused one.
+void KeyRecorder::FocusReached(const ReportedElement& focused) {
+    rule_.focusMoved();
     if (rule_.runningTabs() == 0) return;
     runTrail_.push_back(focused.key);
     // Drawn once the Tabs pause: marks drawn at each press of a held key would hold back the next one.

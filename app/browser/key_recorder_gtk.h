@@ -44,7 +44,7 @@ private:
     static void OnAddressChanged(WebKitWebView*, GParamSpec*, gpointer self);
     void TellLoadStarted();
     void Take(const mirunea::RecordingStep& step);
-    void ShowRunningCount(const ReportedElement& focused);
+    void FocusReached(const ReportedElement& focused);
     static gboolean OnMarksDue(gpointer self);
     void DrawMarks();
     void ForgetRunTrail();

@@ -175,20 +175,41 @@
         const nameOf = (event) => (event.ctrlKey ? 'Ctrl+' : '') + (event.altKey ? 'Alt+' : '') +
             (event.metaKey ? 'Meta+' : '') + (event.shiftKey && event.key.length !== 1 ? 'Shift+' : '') +
             (event.key.length === 1 ? '文字キー' : event.key);
+        // A Tab is told with the key of the element it reaches, in one message: a message of its own for
+        // each was a tenth of the way from the key to the focus change. When the focus leaves this frame,
+        // or goes nowhere, the Tab is told alone, before another frame tells what it reached.
+        let tabUntold = null;
+        const tellTab = () => {
+            if (tabUntold) post(tabUntold);
+            tabUntold = null;
+        };
+        const tell = (message) => {
+            tellTab();
+            post(message);
+        };
         addEventListener('keydown', (event) => {
             if (!recording() || event.isComposing || event.keyCode === 229) return;
             if (modifiers.includes(event.key) && event.keyCode !== 9) return;
             const field = fieldTypeOf(focusedElement());
             const pressed = recordedKey(event, field);
-            if (pressed) return post({kind: 'key', pressed});
+            if (pressed === 'tab' || pressed === 'shiftTab') {
+                tellTab();
+                tabUntold = {kind: 'key', pressed};
+                setTimeout(tellTab, 0);
+                return;
+            }
+            if (pressed) return tell({kind: 'key', pressed});
             const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
             // Typing, told by the field's input below.
             if (field && plain && (event.key.length === 1 || editingKeys.includes(event.key))) return;
-            post({kind: 'key', pressed: 'unmapped', name: nameOf(event)});
+            tell({kind: 'key', pressed: 'unmapped', name: nameOf(event)});
+        }, true);
+        addEventListener('focusout', (event) => {
+            if (!event.relatedTarget) tellTab();
         }, true);
         const typed = (event) => {
             const field = fieldTypeOf(innermostTarget(event));
-            if (recording() && field) post({kind: 'typed', field});
+            if (recording() && field) tell({kind: 'typed', field});
         };
         addEventListener('input', (event) => {
             if (!event.isComposing) typed(event);
@@ -197,11 +218,14 @@
         // Only the key, for the running count's marks: describing the element at each Tab press doubled
         // what recording added to the way from the key to the focus change.
         listenToFocus((focused) => {
-            if (recording()) post({kind: 'focus', element: {key: keyOf(focused)}});
+            if (!recording()) return;
+            const element = {key: keyOf(focused)};
+            post(tabUntold ? {...tabUntold, element} : {kind: 'focus', element});
+            tabUntold = null;
         });
         addEventListener('mousedown', (event) => {
             const clicked = innermostTarget(event);
-            if (recording() && event.button === 0 && clicked) post({kind: 'click', element: reportOf(clicked)});
+            if (recording() && event.button === 0 && clicked) tell({kind: 'click', element: reportOf(clicked)});
         }, true);
     };
 

@@ -20,10 +20,13 @@ struct ReportedElement {
 struct TabCountMessage {
     enum class Kind { menuTarget, menuRefused, focus, tabDown, changed, key, typed, click, unknown };
     Kind kind = Kind::unknown;
-    std::optional<ReportedElement> element;  // focus: the element that got it; menuTarget: the one clicked
-    std::optional<ReportedElement> meant;    // menuTarget: the Tab stop the user means by it, if any
-    std::string whyNotATabStop;              // menuTarget: why Tab does not reach the meant (or clicked) one
-    // While recording, click: the element clicked; focus: only the key of the one that got it.
+    // focus: the element that got it; menuTarget and click: the one clicked; key: for a Tab that moved
+    // the focus within its frame, the element it reached. While recording, a focus or Tab names the
+    // element by its key only.
+    std::optional<ReportedElement> element;
+    std::optional<ReportedElement> meant;  // menuTarget: the Tab stop the user means by it, if any
+    std::string whyNotATabStop;            // menuTarget: why Tab does not reach the meant (or clicked) one
+    // While recording.
     std::string pressed;    // key: "tab", "shiftTab", "space", "altEnter", "down" or "unmapped"
     std::string keyName;    // key: an unmapped key's name, which never holds a typed character
     std::string fieldType;  // typed: the field's input type, "textarea" or "editable"
