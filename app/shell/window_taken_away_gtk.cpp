@@ -1,8 +1,13 @@
+#include "shell/window_taken_away.h"
+
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
-#include "shell/window_taken_away.h"
+#include <vector>
+
+// Last: its macros break the toolkit's headers.
+#include <X11/Xlibint.h>
 
 namespace {
 
@@ -12,35 +17,40 @@ struct Watch {
     bool taken = false;
 };
 
-// The one window watched, for the display's error handler, which has no place for data of its own.
+// The one window watched, for the display's error hooks, which have no place for data of their own.
 Watch* watched = nullptr;
-XErrorHandler toolkitErrorHandler = nullptr;
-// The display's code for a picture that no longer exists: the pictures drawn into a window go with it.
-int missingPictureError = -1;
 
-// Whether the display reports a window, pixmap or picture that no longer exists. Another program can
-// destroy the watched window at any moment, and with it its inner windows and what was drawn into them;
-// the toolkit learns of it only later, so requests it sent meanwhile name things that are gone, in an
-// order nobody controls. Such a request did nothing that matters any more.
-bool namesSomethingGone(const XErrorEvent& error) {
-    return error.error_code == BadWindow || error.error_code == BadDrawable ||
-           error.error_code == BadPixmap || error.error_code == missingPictureError;
+using WireToError = Bool (*)(Display*, XErrorEvent*, xError*);
+
+// An error that names a window, pixmap or picture that no longer exists, with what Xlib did with it before.
+struct GoneError {
+    int code;
+    WireToError previous;
+};
+std::vector<GoneError> goneErrors;
+
+// Another program can destroy the watched window at any moment, and with it its inner windows and what
+// was drawn into them; the toolkit learns of it only later, so requests it sent meanwhile name things that
+// are gone, in an order nobody controls. Such a request did nothing that matters any more, but the
+// toolkit's handler would end the program at once, leaving the user's work, the engine's processes and
+// its files behind. Xlib asks this hook before any handler, so it holds also while GDK traps the errors of
+// a request of its own and has put its handler in place of every other; other errors still go on.
+Bool ignoreWhileWatched(Display* display, XErrorEvent* error, xError* wire) {
+    if (watched != nullptr) return False;
+    for (const GoneError& gone : goneErrors) {
+        if (gone.code == error->error_code) return gone.previous(display, error, wire);
+    }
+    return True;
 }
 
-// The toolkit's own handler would end the program at once on such an error, leaving the user's work, the
-// engine's processes and its files behind; every other error still goes to it.
-int ignoreErrorsOfTheLostWindow(Display* display, XErrorEvent* error) {
-    if (watched != nullptr && namesSomethingGone(*error)) return 0;
-    return toolkitErrorHandler(display, error);
-}
-
-void rememberMissingPictureError(Display* display) {
+void hookErrorsOfThingsGone(Display* display) {
+    std::vector<int> codes{BadWindow, BadDrawable, BadPixmap};
     int opcode = 0;
     int firstEvent = 0;
     int firstError = 0;
     // The render extension's errors follow its first one in a fixed order; BadPicture is the second.
-    if (XQueryExtension(display, "RENDER", &opcode, &firstEvent, &firstError))
-        missingPictureError = firstError + 1;
+    if (XQueryExtension(display, "RENDER", &opcode, &firstEvent, &firstError)) codes.push_back(firstError + 1);
+    for (const int code : codes) goneErrors.push_back({code, XESetWireToError(display, code, ignoreWhileWatched)});
 }
 
 void closeEveryWindowBut(GtkWidget* kept) {
@@ -53,10 +63,8 @@ void closeEveryWindowBut(GtkWidget* kept) {
 }
 
 // Once the window is taken the program only ends, and errors about what went with it go on arriving, also
-// after the toolkit object is gone. The handler above cannot see them all: while GDK traps the errors of
-// a request of its own, it puts its handler in place of ours, and that one ends the program on any error
-// outside a trap. So the errors owed for the requests sent so far are taken now, by ours, and a trap left
-// open covers every later request.
+// after the toolkit object is gone and the hook above no longer holds. So the errors owed for the
+// requests sent so far are taken now, while it does, and a trap left open covers every later request.
 void ignoreEveryLaterError(GtkWidget* widget) {
     GdkDisplay* display = gtk_widget_get_display(widget);
     XSync(GDK_DISPLAY_XDISPLAY(display), False);
@@ -87,8 +95,5 @@ void whenTakenAway(wxTopLevelWindow& window, std::function<void()> lost) {
             delete static_cast<Watch*>(data);
         },
         GConnectFlags{});
-    if (toolkitErrorHandler == nullptr) {
-        rememberMissingPictureError(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
-        toolkitErrorHandler = XSetErrorHandler(ignoreErrorsOfTheLostWindow);
-    }
+    if (goneErrors.empty()) hookErrorsOfThingsGone(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
 }

@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -272,30 +273,35 @@ wxWindow* shownProgressDialog() {
     return nullptr;
 }
 
-// Clicks the progress dialog's cancel button with the mouse as soon as the dialog is up. The load runs
-// the toolkit's loop only inside the dialog, so the watch is a toolkit timer rather than a test loop.
+// Clicks the progress dialog's cancel button with the mouse as soon as the dialog is up, and again while
+// the dialog has not taken it: the dialog may still be laid out or placed by the window manager when it
+// first shows, and a click where the button was then misses it. The load runs the toolkit's loop only
+// inside the dialog, so the watch is a toolkit timer rather than a test loop.
 class CancelOnProgress {
 public:
     CancelOnProgress() { source_ = g_timeout_add(10, &CancelOnProgress::Tick, this); }
-    ~CancelOnProgress() {
-        if (source_ != 0) g_source_remove(source_);
-    }
-    bool clicked() const { return source_ == 0; }
+    ~CancelOnProgress() { g_source_remove(source_); }
+    bool clicked() const { return clicks_ > 0; }
 
 private:
     static gboolean Tick(gpointer self) {
         auto* watch = static_cast<CancelOnProgress*>(self);
-        wxWindow* dialog = shownProgressDialog();
+        auto* dialog = dynamic_cast<wxGenericProgressDialog*>(shownProgressDialog());
         wxWindow* cancel = dialog == nullptr ? nullptr : dialog->FindWindow(wxID_CANCEL);
-        if (cancel == nullptr || !cancel->IsShownOnScreen()) return G_SOURCE_CONTINUE;
+        if (cancel == nullptr || !cancel->IsShownOnScreen() || dialog->WasCancelled()) return G_SOURCE_CONTINUE;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < watch->nextClick_) return G_SOURCE_CONTINUE;
         const wxRect place = cancel->GetScreenRect();
         watch->simulator_.MouseMove(place.GetPosition() + wxPoint(place.width / 2, place.height / 2));
         watch->simulator_.MouseClick();
-        watch->source_ = 0;
-        return G_SOURCE_REMOVE;
+        ++watch->clicks_;
+        watch->nextClick_ = now + 300ms;
+        return G_SOURCE_CONTINUE;
     }
 
     guint source_ = 0;
+    int clicks_ = 0;
+    std::chrono::steady_clock::time_point nextClick_;
     wxUIActionSimulator simulator_;
 };
 
@@ -314,7 +320,8 @@ TEST_F(ScriptEditorLoadTest, CancellingALongLoadLeavesThePreviousTextCaretAndSel
         EXPECT_THROW(editor->Load(script), mirunea::EAbort);
         EXPECT_TRUE(watch.clicked());
     }
-    EXPECT_EQ(editor->Text(), "previous\ntext");
+    // Not EXPECT_EQ: a failure would print the 16 MB text.
+    EXPECT_TRUE(editor->Text() == "previous\ntext") << "the text now begins " << editor->Text().substr(0, 40);
     long from = 0, to = 0;
     control->GetSelection(&from, &to);
     EXPECT_EQ(from, 2);
@@ -322,7 +329,7 @@ TEST_F(ScriptEditorLoadTest, CancellingALongLoadLeavesThePreviousTextCaretAndSel
 
     // Left to run, the same load replaces the text and takes its progress dialog away.
     editor->Load(script);
-    EXPECT_EQ(editor->Text(), script);
+    EXPECT_TRUE(editor->Text() == script) << "the text now has " << editor->Text().size() << " bytes";
     EXPECT_EQ(control->GetInsertionPoint(), 0);
     EXPECT_EQ(shownProgressDialog(), nullptr);
 }
