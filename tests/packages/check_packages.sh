@@ -64,8 +64,13 @@ starts_and_closes() {
   HOME=$home LANG=$locale LC_ALL=$locale tests/gui/with_private_runtime.sh "$scratch/root/usr/bin/mirunea" &
   program=$!
   # The toolkit names the window only in _NET_WM_NAME, which xdotool's search does not read: the window
-  # is found by its class and its title checked apart.
-  window=$(timeout 60 xdotool search --sync --onlyvisible --classname '^mirunea$' | head -n 1)
+  # is found by its class and its title checked apart. The search walks the window tree and ends at once
+  # when a window goes while it walks (one of the desktop's helpers starting, say), so it is asked again.
+  local deadline=$((SECONDS + 60))
+  until window=$(xdotool search --onlyvisible --classname '^mirunea$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] || [ "$SECONDS" -ge "$deadline" ]; do
+    sleep 0.2
+  done
   if [ -z "$window" ] || [ "$(xdotool getwindowname "$window")" != ミルネア ]; then
     echo "the program unpacked from the package showed no window named ミルネア within 60 seconds" >&2
     kill "$program"
