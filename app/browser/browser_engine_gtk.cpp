@@ -17,21 +17,20 @@ std::uint64_t physicalMemoryMiB() {
            static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
-// The engine ends a web process whose page takes more than its share of the machine; the pane then
-// shows nothing and the next load starts a fresh process. Well before that it asks the page to free
-// memory. Checked every second, so that a page allocating fast is stopped near the limit.
-WebKitMemoryPressureSettings* pageMemoryPressureSettings() {
+// The engine ends a web process whose page takes more than its share of the machine; the next load starts
+// a fresh process. Well before that it asks the page to free memory. It looks once a second, so a page
+// that takes memory fast is stopped by the program's own watch instead.
+WebKitMemoryPressureSettings* pageMemoryPressureSettings(std::uint64_t limitMiB) {
     WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
-    webkit_memory_pressure_settings_set_memory_limit(
-        settings, static_cast<guint>(mirunea::pageMemoryLimitMiB(physicalMemoryMiB())));
+    webkit_memory_pressure_settings_set_memory_limit(settings, static_cast<guint>(limitMiB));
     webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
     webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
     return settings;
 }
 
-WebKitWebContext* newEphemeralContext() {
+WebKitWebContext* newEphemeralContext(std::uint64_t pageMemoryLimitMiB) {
     WebKitWebsiteDataManager* dataManager = webkit_website_data_manager_new_ephemeral();
-    WebKitMemoryPressureSettings* memorySettings = pageMemoryPressureSettings();
+    WebKitMemoryPressureSettings* memorySettings = pageMemoryPressureSettings(pageMemoryLimitMiB);
     auto* context = static_cast<WebKitWebContext*>(
         g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", dataManager, "memory-pressure-settings",
                      memorySettings, nullptr));
@@ -46,8 +45,10 @@ BrowserEngine::BrowserEngine() : native_(std::make_unique<Native>()) {
     // Started first, so that the trial runs while the program starts.
     native_->sandboxTrial.emplace();
     native_->scratch.emplace();
+    const std::uint64_t pageMemoryLimitMiB = mirunea::pageMemoryLimitMiB(physicalMemoryMiB());
+    native_->memoryWatch.emplace(pageMemoryLimitMiB);
     // Ephemeral: the pane shows third-party pages, and nothing of them may be kept on disk.
-    native_->context = newEphemeralContext();
+    native_->context = newEphemeralContext(pageMemoryLimitMiB);
     if (native_->context == nullptr) throw mirunea::Exception("ブラウザエンジンを開始できません");
     // Also turns off the memory and network caches, so every load reaches the server.
     webkit_web_context_set_cache_model(native_->context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);

@@ -6,11 +6,13 @@
 
 #include "browser/browser_engine.h"
 #include "browser/engine_scratch_folder.h"
+#include "browser/page_memory_watch.h"
 #include "browser/web_process_sandbox.h"
 
 struct BrowserEngine::Native {
     std::optional<EngineScratchFolder> scratch;
     WebKitWebContext* context = nullptr;
+    std::optional<PageMemoryWatch> memoryWatch;
     // Runs from the engine's start until the first web view needs its answer, so that nobody waits for
     // it before then; ended unasked with the engine.
     std::optional<WebProcessSandboxTrial> sandboxTrial;

@@ -112,7 +112,7 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_box_pack_start(GTK_BOX(native_->holder), GTK_WIDGET(view), TRUE, TRUE, 0);
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
-        native_->failurePages = std::make_unique<LoadFailurePages>(view);
+        native_->failurePages = std::make_unique<LoadFailurePages>(view, *engine_.native().memoryWatch);
         native_->loader = std::make_unique<PageLoader>(
             view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
         if (tabCounterScript_)

@@ -27,13 +27,15 @@ bool atRestrictedPort(const std::string& address) {
 
 }  // namespace
 
-LoadFailurePages::LoadFailurePages(WebKitWebView* view) : view_(view) {
+LoadFailurePages::LoadFailurePages(WebKitWebView* view, const PageMemoryWatch& memoryWatch)
+    : view_(view), memoryWatch_(memoryWatch), endedForMemorySeen_(memoryWatch.EndedSoFar()) {
     g_signal_connect(view, "load-failed", G_CALLBACK(&LoadFailurePages::OnLoadFailed), this);
     g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&LoadFailurePages::OnCertificateRefused),
                      this);
     g_signal_connect(view, "load-changed", G_CALLBACK(&LoadFailurePages::OnLoadChanged), this);
     g_signal_connect(view, "resource-load-started", G_CALLBACK(&LoadFailurePages::OnResourceLoadStarted),
                      this);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(&LoadFailurePages::OnPageProcessEnded), this);
 }
 
 LoadFailurePages::~LoadFailurePages() {
@@ -104,6 +106,22 @@ gboolean LoadFailurePages::OnDroppedPageLeftSilent(gpointer self) {
         showFailurePage(pages->view_, mirunea::LoadFailure::AddressNotAllowed, pages->droppedAddress_.c_str(),
                         nullptr);
     return G_SOURCE_REMOVE;
+}
+
+// Without a word the pane would only go blank. The program's own watch ends a process as a crash would,
+// so a crash right after the watch ended a process is put down to the memory the page took.
+void LoadFailurePages::OnPageProcessEnded(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
+    auto* pages = static_cast<LoadFailurePages*>(self);
+    pages->StopWaitingForTheLoad();
+    const unsigned endedForMemory = pages->memoryWatch_.EndedSoFar();
+    const bool watchEndedOne = endedForMemory != pages->endedForMemorySeen_;
+    pages->endedForMemorySeen_ = endedForMemory;
+    // The program's own ending of a process (a hung page's, the pane's own at the end) is no failure.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    const bool tookTooMuch = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT || watchEndedOne;
+    showFailurePage(view, tookTooMuch ? mirunea::LoadFailure::TooMuchMemory : mirunea::LoadFailure::PageEnded,
+                    webkit_web_view_get_uri(view), nullptr);
 }
 
 void LoadFailurePages::StopWaitingForTheLoad() {

@@ -62,6 +62,10 @@ std::string loadFailureReason(LoadFailure failure) {
             return "このアドレスは開けません";
         case LoadFailure::TimedOut:
             return "応答がありません";
+        case LoadFailure::TooMuchMemory:
+            return "メモリを使いすぎたため、ページを終了しました";
+        case LoadFailure::PageEnded:
+            return "ページの処理が異常終了しました";
         case LoadFailure::Other:
             break;
     }

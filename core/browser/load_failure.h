@@ -14,6 +14,8 @@ enum class LoadFailure {
     RestrictedPort,        // a port the engine never connects to, such as a mail server's
     AddressNotAllowed,     // an address the engine will not load from there, such as a redirect to file:
     TimedOut,
+    TooMuchMemory,  // the page's process was ended for the memory it took
+    PageEnded,      // the page's process ended by itself, as in a crash
     Other,
 };
 

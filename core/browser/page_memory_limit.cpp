@@ -9,4 +9,9 @@ std::uint64_t pageMemoryLimitMiB(std::uint64_t physicalMemoryMiB) {
     return std::clamp(physicalMemoryMiB / 4, floorMiB, ceilingMiB);
 }
 
+bool runsPageContent(std::string_view processName) {
+    // WebKitWebProcess and WebKitGPUProcess, cut to the 15 bytes the system keeps.
+    return processName == "WebKitWebProces" || processName == "WebKitGPUProces";
+}
+
 }  // namespace mirunea

@@ -2,8 +2,11 @@
 #include <wx/button.h>
 #include <wx/uiaction.h>
 
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/browser/page_memory_limit.h"
 #include "tests/gui/browser/browser_test_support.h"
@@ -23,13 +26,34 @@ void typeAndClickLoad(TForm1& form, const std::string& typed) {
     pointer.MouseClick();
 }
 
-long residentKiB(pid_t process) {
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+// The highest resident size that any web process of this program has had while the watch ran, as the
+// kernel keeps it for each process (VmHWM). Read every millisecond from a thread of its own, so that
+// little of a process's last burst before it ends goes unseen, whatever the test's own thread is doing.
+class PeakResidentWatch {
+public:
+    PeakResidentWatch()
+        : thread_([this](std::stop_token stop) {
+              std::vector<pid_t> processes;
+              for (int round = 0; !stop.stop_requested(); ++round) {
+                  if (round % 20 == 0) processes = webProcessesOfThisProgram();
+                  for (pid_t process : processes) highestKiB_ = std::max(highestKiB_.load(), highWaterKiB(process));
+                  std::this_thread::sleep_for(1ms);
+              }
+          }) {}
+    long highestKiB() const { return highestKiB_; }
+
+private:
+    static long highWaterKiB(pid_t process) {
+        std::ifstream status("/proc/" + std::to_string(process) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        }
+        return 0;
     }
-    return 0;
-}
+
+    std::atomic<long> highestKiB_{0};
+    std::jthread thread_;  // last: it uses the peak
+};
 
 TEST_F(BrowserHostilePagesTest, AHungPageIsEndedAndTheLoadGoesAtOnce) {
     server.serve("/hang",
@@ -128,7 +152,7 @@ TEST_F(BrowserHostilePagesTest, AServiceWorkerCannotAnswerTheNextLoad) {
     }
 }
 
-TEST_F(BrowserHostilePagesTest, APageThatTakesTooMuchMemoryIsEndedAndTheNextLoadWorks) {
+TEST_F(BrowserHostilePagesTest, APageThatTakesTooMuchMemoryIsEndedAtItsLimitAndTheNextLoadWorks) {
     // Allocates and touches 64 MiB at a time, up to 6 GiB, keeping every block.
     server.serve("/greedy", {"text/html", R"(<title>growing</title><script>
         const kept = [];
@@ -153,6 +177,7 @@ TEST_F(BrowserHostilePagesTest, APageThatTakesTooMuchMemoryIsEndedAndTheNextLoad
         bool* terminated;
         WebKitWebProcessTerminationReason* reason;
     } outcome{&terminated, &reason};
+    PeakResidentWatch peak;
     loadTyped(server.url("/greedy"));
     g_signal_connect(view(), "web-process-terminated",
                      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason why, gpointer data) {
@@ -161,19 +186,14 @@ TEST_F(BrowserHostilePagesTest, APageThatTakesTooMuchMemoryIsEndedAndTheNextLoad
                          *seen->reason = why;
                      }),
                      &outcome);
-    long peakKiB = 0;
-    EXPECT_TRUE(waitFor(
-        [&] {
-            for (pid_t process : webProcessesOfThisProgram())
-                peakKiB = std::max(peakKiB, residentKiB(process));
-            return terminated;
-        },
-        60s));
+    EXPECT_TRUE(waitFor([&] { return terminated; }, 60s));
     g_signal_handlers_disconnect_by_data(view(), &outcome);
-    EXPECT_EQ(reason, WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
-    EXPECT_NE(title(), "got it all");
-    // Memory is measured once a second, so the page may pass the limit by what it takes in that time.
-    EXPECT_LT(peakKiB, 2 * limitKiB) << "limit " << limitKiB << " KiB";
+    // Ended by the engine's own monitor or, when the page outruns it, by the program's watch.
+    EXPECT_TRUE(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT || reason == WEBKIT_WEB_PROCESS_CRASHED)
+        << reason;
+    EXPECT_LE(peak.highestKiB(), limitKiB + static_cast<long>(mirunea::pageMemoryMarginMiB) * 1024)
+        << "limit " << limitKiB << " KiB";
+    EXPECT_TRUE(waitForTitle("ページを表示できません: メモリを使いすぎたため、ページを終了しました")) << title();
 
     loadTyped(server.url("/after"));
     EXPECT_TRUE(waitForTitle("after"));
