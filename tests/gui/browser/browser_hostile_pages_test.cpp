@@ -3,6 +3,7 @@
 #include <wx/uiaction.h>
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -198,6 +199,19 @@ TEST_F(BrowserHostilePagesTest, APageThatTakesTooMuchMemoryIsEndedAtItsLimitAndT
     loadTyped(server.url("/after"));
     EXPECT_TRUE(waitForTitle("after"));
     EXPECT_EQ(memo().GetValue().utf8_string(), "Tai-ID\n");
+}
+
+// Ended from outside, the process goes as in a crash.
+TEST_F(BrowserHostilePagesTest, APageWhoseProcessCrashesIsToldOfAndTheNextLoadWorks) {
+    server.serve("/page", {"text/html", "<title>page</title>"});
+    server.serve("/after", {"text/html", "<title>after</title>"});
+    loadTyped(server.url("/page"));
+    ASSERT_TRUE(waitForTitle("page"));
+    for (pid_t process : webProcessesOfThisProgram()) kill(process, SIGKILL);
+
+    EXPECT_TRUE(waitForTitle("ページを表示できません: ページの処理が異常終了しました")) << title();
+    loadTyped(server.url("/after"));
+    EXPECT_TRUE(waitForTitle("after"));
 }
 
 TEST_F(BrowserHostilePagesTest, NoWebProcessOutlivesTheWindowEvenWhenItsPageHangs) {
