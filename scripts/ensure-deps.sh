@@ -16,10 +16,15 @@ packages=(
 
 "$(dirname "$0")"/install-missing-packages.sh "${packages[@]}"
 
-# The GUI tests also run in the locale of the program's users.
+# The GUI tests also run in the locale of the program's users. Listed in /etc/locale.gen, so that it stays
+# when a later install upgrades the C library: the locales package then makes that file's locales anew
+# and drops any other (adding wine's 32-bit libraries does so on a fresh machine).
+sudo_if_needed=()
+[ "$(id -u)" -ne 0 ] && sudo_if_needed=(sudo)
+if ! grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
+  echo 'ja_JP.UTF-8 UTF-8' | "${sudo_if_needed[@]}" tee -a /etc/locale.gen >/dev/null
+fi
 if ! locale -a | grep -qix 'ja_JP.utf8'; then
   echo "Generating the ja_JP.UTF-8 locale"
-  sudo_if_needed=()
-  [ "$(id -u)" -ne 0 ] && sudo_if_needed=(sudo)
-  "${sudo_if_needed[@]}" localedef -i ja_JP -c -f UTF-8 -A /usr/share/locale/locale.alias ja_JP.UTF-8
+  "${sudo_if_needed[@]}" locale-gen
 fi
