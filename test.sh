@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
+# Before the long build, so that a source clang-format would change is told at once.
+scripts/check-format.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 # Listing the tests, which ctest does for every run, and the core tests need no display: checked without
