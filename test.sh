@@ -5,8 +5,18 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
+# Before the long build, so that a source clang-format would change is told at once.
+scripts/check-format.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug
+# Listing the tests, which ctest does for every run, and the core tests need no display: checked without
+# one, so that the core tests stay runnable alone in seconds.
+if ! headless=$(env -u DISPLAY -u WAYLAND_DISPLAY ctest --preset debug -L core --no-tests=error 2>&1); then
+  printf '%s\n' "$headless"
+  echo "Without a display, the tests could not be listed or a core test failed."
+  exit 1
+fi
+echo "Without a display: $(grep -E 'tests passed' <<<"$headless")"
 # A short run of the file-format fuzzer; the long runs are fuzz/run.sh with more seconds.
 fuzz/run.sh 20 2>&1 | tail -n 3
 # The installable releases: the Debian package from the release build and the Windows zips, whose two

@@ -7,6 +7,7 @@ packages=(
   libwxgtk3.2-dev wx-common wx3.2-i18n libwebkit2gtk-4.1-dev libfontconfig-dev libx11-dev
   libgtest-dev
   clang libclang-rt-14-dev
+  clang-format-14  # the version whose layout scripts/check-format.sh checks
   xvfb xauth x11-utils openbox locales
   ibus ibus-mozc mozc-server ibus-gtk3 dbus-x11 dbus-daemon
   dosfstools fusefat

@@ -31,7 +31,7 @@ void applyEnvironmentArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (onlyListingTests(argc, argv)) return RUN_ALL_TESTS();
+    if (onlyListingTests()) return RUN_ALL_TESTS();
     applyEnvironmentArguments(argc, argv);
 
     wxSetAssertHandler(throwOnAssertion);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/string.h>
 
-#include <cstring>
 #include <string>
 
 // What every GUI test program does before it starts the toolkit.
@@ -18,10 +18,8 @@ inline void throwOnAssertion(const wxString& file, int line, const wxString& fun
         (file + ":" + std::to_string(line) + " " + func + ": " + cond + " " + msg).utf8_string()};
 }
 
-// Test discovery only lists the tests: it needs no toolkit and no display.
-inline bool onlyListingTests(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
-    }
-    return false;
+// Test discovery only lists the tests: it needs no toolkit and no display. Asked after
+// testing::InitGoogleTest, which takes its own flags out of argv, so only its parsed flag still tells.
+inline bool onlyListingTests() {
+    return GTEST_FLAG_GET(list_tests);
 }

@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (onlyListingTests(argc, argv)) return RUN_ALL_TESTS();
+    if (onlyListingTests()) return RUN_ALL_TESTS();
 
     wxSetAssertHandler(throwOnAssertion);
     wxApp::SetInstance(new TestApplication);
