@@ -6,6 +6,7 @@
 
 #include "about/about_box_native.h"
 #include "look/gtk_widgets.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -21,14 +22,17 @@ void spaceGlyph(GtkWidget* button) {
     }
 }
 
+void spaceGlyphAgain(GtkWidget* button, gpointer) {
+    spaceGlyph(button);
+}
+
 }  // namespace
 
 void setGlyphSpacing(wxButton& button, int pixels) {
     // GTK sets the spacing again from its style on every style change, so it is set after each.
     GtkWidget* widget = button.GetHandle();
     g_object_set_data(G_OBJECT(widget), glyphSpacingKey, GINT_TO_POINTER(pixels));
-    g_signal_connect_after(widget, "style-updated",
-                           G_CALLBACK(+[](GtkWidget* self, gpointer) { spaceGlyph(self); }), nullptr);
+    g_signal_connect_after(widget, "style-updated", G_CALLBACK(guarded<spaceGlyphAgain>), nullptr);
     spaceGlyph(widget);
 }
 

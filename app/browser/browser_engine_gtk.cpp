@@ -4,6 +4,7 @@
 
 #include "core/browser/page_memory_limit.h"
 #include "core/errors/exceptions.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ BrowserEngine::BrowserEngine() : native_(std::make_unique<Native>()) {
     webkit_website_data_manager_set_tls_errors_policy(
         webkit_web_context_get_website_data_manager(native_->context), WEBKIT_TLS_ERRORS_POLICY_FAIL);
     webkit_web_context_set_spell_checking_enabled(native_->context, FALSE);
-    g_signal_connect(native_->context, "download-started", G_CALLBACK(cancelDownload), nullptr);
+    g_signal_connect(native_->context, "download-started", G_CALLBACK(guarded<cancelDownload>), nullptr);
 }
 
 WebKitWebContext* contextForNewWebView(BrowserEngine::Native& engine) {

@@ -5,6 +5,7 @@
 
 #include "browser/browser_focus.h"
 #include "browser/browser_pane_gtk.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void watchView(GtkContainer*, GtkWidget* view, gpointer tabGivenToPage) {
     constexpr char watchedKey[] = "mirunea-tab-watched";
     if (view == nullptr || g_object_get_data(G_OBJECT(view), watchedKey) != nullptr) return;
     g_object_set_data(G_OBJECT(view), watchedKey, GINT_TO_POINTER(1));
-    g_signal_connect(view, "key-press-event", G_CALLBACK(rememberTab), tabGivenToPage);
+    g_signal_connect(view, "key-press-event", G_CALLBACK(guarded<rememberTab>), tabGivenToPage);
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ void passFocusOnAtPageEnds(BrowserPane& browserPane, wxTopLevelWindow& window) {
     // At the page's end the engine hands on the focus and then sends the same key press round again,
     // which would move the focus once more, past the control that just got it.
     auto tabGivenToPage = std::make_shared<TabGivenToPage>();
-    g_signal_connect(holder, "set-focus-child", G_CALLBACK(watchView), tabGivenToPage.get());
+    g_signal_connect(holder, "set-focus-child", G_CALLBACK(guarded<watchView>), tabGivenToPage.get());
 
     // Every key press reaches the window before the focused control, so Tab is sorted out there. The
     // window outlives the pane and its view, so the shared time does too.

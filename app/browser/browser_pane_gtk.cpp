@@ -9,6 +9,7 @@
 #include "core/browser/address_text.h"
 #include "core/browser/new_window_rule.h"
 #include "look/gtk_widgets.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -71,9 +72,9 @@ void clearMessagesOfLeftPage(WebKitWebView*, WebKitLoadEvent event, gpointer nat
 
 WebKitWebView* createPaneView(const BrowserEngine& engine, BrowserPane::Native& pane) {
     WebKitWebView* view = createHardenedView(contextForNewWebView(engine.native()));
-    g_signal_connect(view, "create", G_CALLBACK(openInPaneInstead), &pane);
-    g_signal_connect(view, "script-dialog", G_CALLBACK(handleScriptDialog), &pane);
-    g_signal_connect(view, "load-changed", G_CALLBACK(clearMessagesOfLeftPage), &pane);
+    g_signal_connect(view, "create", G_CALLBACK(guarded<openInPaneInstead>), &pane);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(guardedAsHandled<handleScriptDialog>), &pane);
+    g_signal_connect(view, "load-changed", G_CALLBACK(guarded<clearMessagesOfLeftPage>), &pane);
     return view;
 }
 

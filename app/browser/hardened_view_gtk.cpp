@@ -1,6 +1,7 @@
 #include "browser/hardened_view_gtk.h"
 
 #include "core/errors/exceptions.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -68,10 +69,10 @@ WebKitWebView* createHardenedView(WebKitWebContext* context) {
     // server.
     disableFeature(settings, "ServiceWorkers");
 
-    g_signal_connect(view, "permission-request", G_CALLBACK(denyPermission), nullptr);
-    g_signal_connect(view, "decide-policy", G_CALLBACK(dropUnshowableResponse), nullptr);
-    g_signal_connect(view, "print", G_CALLBACK(refusePrinting), nullptr);
-    g_signal_connect(view, "run-file-chooser", G_CALLBACK(refuseFileChooser), nullptr);
-    g_signal_connect(view, "run-color-chooser", G_CALLBACK(refuseColorChooser), nullptr);
+    g_signal_connect(view, "permission-request", G_CALLBACK(guarded<denyPermission>), nullptr);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(guarded<dropUnshowableResponse>), nullptr);
+    g_signal_connect(view, "print", G_CALLBACK(guardedAsHandled<refusePrinting>), nullptr);
+    g_signal_connect(view, "run-file-chooser", G_CALLBACK(guardedAsHandled<refuseFileChooser>), nullptr);
+    g_signal_connect(view, "run-color-chooser", G_CALLBACK(guardedAsHandled<refuseColorChooser>), nullptr);
     return view;
 }

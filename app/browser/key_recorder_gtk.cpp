@@ -2,6 +2,7 @@
 
 #include "browser/page_loader_gtk.h"
 #include "browser/page_message_bar_gtk.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ KeyRecorder::KeyRecorder(WebKitWebView* paneView, PageLoader& paneLoader, PageMe
       flagScript_(webkit_user_script_new_for_world(
           "globalThis.miruneaRecording = true;", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, TabCountWorld::worldName, nullptr, nullptr)) {
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(&KeyRecorder::OnDecidePolicy), this);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(&KeyRecorder::OnLoadChanged), this);
-    g_signal_connect(view_, "notify::uri", G_CALLBACK(&KeyRecorder::OnAddressChanged), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(guarded<&KeyRecorder::OnDecidePolicy>), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&KeyRecorder::OnLoadChanged>), this);
+    g_signal_connect(view_, "notify::uri", G_CALLBACK(guarded<&KeyRecorder::OnAddressChanged>), this);
 }
 
 KeyRecorder::~KeyRecorder() {
@@ -116,7 +117,7 @@ void KeyRecorder::FocusReached(const ReportedElement& focused) {
     runTrail_.push_back(focused.key);
     // Drawn once the Tabs pause: marks drawn at each press of a held key would hold back the next one.
     if (marksDue_ != 0) g_source_remove(marksDue_);
-    marksDue_ = g_timeout_add(marksPauseMs, &KeyRecorder::OnMarksDue, this);
+    marksDue_ = g_timeout_add(marksPauseMs, guarded<&KeyRecorder::OnMarksDue>, this);
 }
 
 gboolean KeyRecorder::OnMarksDue(gpointer self) {

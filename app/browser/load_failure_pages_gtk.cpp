@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/browser/load_failure.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -29,13 +30,14 @@ bool atRestrictedPort(const std::string& address) {
 
 LoadFailurePages::LoadFailurePages(WebKitWebView* view, const PageMemoryWatch& memoryWatch)
     : view_(view), memoryWatch_(memoryWatch), endedForMemorySeen_(memoryWatch.EndedSoFar()) {
-    g_signal_connect(view, "load-failed", G_CALLBACK(&LoadFailurePages::OnLoadFailed), this);
-    g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&LoadFailurePages::OnCertificateRefused),
-                     this);
-    g_signal_connect(view, "load-changed", G_CALLBACK(&LoadFailurePages::OnLoadChanged), this);
-    g_signal_connect(view, "resource-load-started", G_CALLBACK(&LoadFailurePages::OnResourceLoadStarted),
-                     this);
-    g_signal_connect(view, "web-process-terminated", G_CALLBACK(&LoadFailurePages::OnPageProcessEnded), this);
+    g_signal_connect(view, "load-failed", G_CALLBACK(guarded<&LoadFailurePages::OnLoadFailed>), this);
+    g_signal_connect(view, "load-failed-with-tls-errors",
+                     G_CALLBACK(guarded<&LoadFailurePages::OnCertificateRefused>), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(guarded<&LoadFailurePages::OnLoadChanged>), this);
+    g_signal_connect(view, "resource-load-started",
+                     G_CALLBACK(guarded<&LoadFailurePages::OnResourceLoadStarted>), this);
+    g_signal_connect(view, "web-process-terminated",
+                     G_CALLBACK(guarded<&LoadFailurePages::OnPageProcessEnded>), this);
 }
 
 LoadFailurePages::~LoadFailurePages() {
@@ -84,7 +86,8 @@ void LoadFailurePages::WatchMainResource(WebKitWebResource* resource) {
     }
     mainResource_ = resource != nullptr ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr;
     if (mainResource_ != nullptr)
-        g_signal_connect(mainResource_, "failed", G_CALLBACK(&LoadFailurePages::OnMainResourceFailed), this);
+        g_signal_connect(mainResource_, "failed",
+                         G_CALLBACK(guarded<&LoadFailurePages::OnMainResourceFailed>), this);
 }
 
 // A failure the engine reports for the whole load comes as such; only a dropped page whose load then
@@ -93,7 +96,8 @@ void LoadFailurePages::OnMainResourceFailed(WebKitWebResource* resource, GError*
     auto* pages = static_cast<LoadFailurePages*>(self);
     pages->StopWaitingForTheLoad();
     pages->droppedAddress_ = webkit_web_resource_get_uri(resource);
-    pages->silenceCheck_ = g_timeout_add(silentAfterMs, &LoadFailurePages::OnDroppedPageLeftSilent, self);
+    pages->silenceCheck_ =
+        g_timeout_add(silentAfterMs, guarded<&LoadFailurePages::OnDroppedPageLeftSilent>, self);
 }
 
 gboolean LoadFailurePages::OnDroppedPageLeftSilent(gpointer self) {

@@ -1,5 +1,7 @@
 #include "browser/page_loader_gtk.h"
 
+#include "shell/guarded_callback.h"
+
 namespace {
 
 WebKitURIRequest* requestBypassingCaches(const std::string& address) {
@@ -45,8 +47,9 @@ void PageLoader::Load(const std::string& address) {
     pendingCheck_ = g_cancellable_new();
     questionCancelled_ = false;
     webkit_web_view_evaluate_javascript(view_, "0", -1, checkWorld, nullptr, pendingCheck_,
-                                        &PageLoader::OnAnswer, this);
-    answerDeadline_ = g_timeout_add(static_cast<guint>(answerTimeout.count()), &PageLoader::OnNoAnswer, this);
+                                        guarded<&PageLoader::OnAnswer>, this);
+    answerDeadline_ =
+        g_timeout_add(static_cast<guint>(answerTimeout.count()), guarded<&PageLoader::OnNoAnswer>, this);
 }
 
 void PageLoader::OnAnswer(GObject* view, GAsyncResult* result, gpointer self) {
@@ -70,7 +73,7 @@ gboolean PageLoader::OnNoAnswer(gpointer self) {
     if (!loader->questionCancelled_ && loader->cancelWaitingQuestion_()) {
         loader->questionCancelled_ = true;
         loader->answerDeadline_ =
-            g_timeout_add(static_cast<guint>(answerTimeout.count()), &PageLoader::OnNoAnswer, self);
+            g_timeout_add(static_cast<guint>(answerTimeout.count()), guarded<&PageLoader::OnNoAnswer>, self);
         return G_SOURCE_REMOVE;
     }
     g_cancellable_cancel(loader->pendingCheck_);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/guarded_callback.h"
+
 namespace {
 
 // About four lines of text; a longer message scrolls, so that the bar never takes the page's place.
@@ -22,8 +24,8 @@ PageMessageBar::PageMessageBar() {
     // The bar shows the parts it needs itself; showing all of the pane must not show the rest.
     gtk_widget_set_no_show_all(w.bar, TRUE);
     gtk_info_bar_set_show_close_button(GTK_INFO_BAR(w.bar), TRUE);
-    g_signal_connect(w.bar, "response", G_CALLBACK(&PageMessageBar::OnClose), this);
-    g_signal_connect(w.bar, "key-press-event", G_CALLBACK(&PageMessageBar::OnKey), this);
+    g_signal_connect(w.bar, "response", G_CALLBACK(guarded<&PageMessageBar::OnClose>), this);
+    g_signal_connect(w.bar, "key-press-event", G_CALLBACK(guarded<&PageMessageBar::OnKey>), this);
 
     w.text = gtk_label_new(nullptr);
     gtk_label_set_line_wrap(GTK_LABEL(w.text), TRUE);
@@ -38,16 +40,15 @@ PageMessageBar::PageMessageBar() {
     gtk_container_add(GTK_CONTAINER(w.textScroller), w.text);
 
     w.entry = gtk_entry_new();
-    g_signal_connect(w.entry, "activate", G_CALLBACK(+[](GtkEntry*, gpointer self) { OnOk(nullptr, self); }),
-                     this);
-    w.previous = newButton("前へ", G_CALLBACK(&PageMessageBar::OnPrevious), this);
+    g_signal_connect(w.entry, "activate", G_CALLBACK(guarded<&PageMessageBar::OnEntryActivated>), this);
+    w.previous = newButton("前へ", G_CALLBACK(guarded<&PageMessageBar::OnPrevious>), this);
     w.count = gtk_label_new(nullptr);
-    w.next = newButton("次へ", G_CALLBACK(&PageMessageBar::OnNext), this);
-    w.ok = newButton("OK", G_CALLBACK(&PageMessageBar::OnOk), this);
-    w.cancel = newButton("キャンセル", G_CALLBACK(&PageMessageBar::OnCancel), this);
+    w.next = newButton("次へ", G_CALLBACK(guarded<&PageMessageBar::OnNext>), this);
+    w.ok = newButton("OK", G_CALLBACK(guarded<&PageMessageBar::OnOk>), this);
+    w.cancel = newButton("キャンセル", G_CALLBACK(guarded<&PageMessageBar::OnCancel>), this);
     w.state = gtk_label_new(nullptr);
     gtk_label_set_xalign(GTK_LABEL(w.state), 0);
-    w.stop = newButton("", G_CALLBACK(&PageMessageBar::OnStop), this);
+    w.stop = newButton("", G_CALLBACK(guarded<&PageMessageBar::OnStop>), this);
     GtkWidget* stateRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
     gtk_box_pack_start(GTK_BOX(stateRow), w.state, TRUE, TRUE, 0);
     gtk_box_pack_end(GTK_BOX(stateRow), w.stop, FALSE, FALSE, 0);
@@ -197,6 +198,10 @@ void PageMessageBar::GiveFocusBack() {
 void PageMessageBar::OnOk(GtkButton*, gpointer self) {
     auto* bar = static_cast<PageMessageBar*>(self);
     if (bar->Asking()) bar->Finish(std::string(gtk_entry_get_text(GTK_ENTRY(bar->widgets_.entry))));
+}
+
+void PageMessageBar::OnEntryActivated(GtkEntry*, gpointer self) {
+    OnOk(nullptr, self);
 }
 
 void PageMessageBar::OnCancel(GtkButton*, gpointer self) {

@@ -70,6 +70,7 @@ private:
     void GiveFocusBack();
 
     static void OnOk(GtkButton*, gpointer self);
+    static void OnEntryActivated(GtkEntry*, gpointer self);
     static void OnCancel(GtkButton*, gpointer self);
     static void OnPrevious(GtkButton*, gpointer self);
     static void OnNext(GtkButton*, gpointer self);

@@ -4,6 +4,7 @@
 
 #include "browser/page_message_bar_gtk.h"
 #include "core/browser/tab_count_report.h"
+#include "shell/guarded_callback.h"
 
 TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
                            BrowserPane::ScriptAccess script)
@@ -16,12 +17,12 @@ TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageLoader& paneLoader, Page
       recorder_(paneView, paneLoader, bar, script_.appendLine),
       action_(g_simple_action_new("count-tabs", nullptr)),
       recordAction_(g_simple_action_new("record-keys", nullptr)) {
-    g_signal_connect(action_, "activate", G_CALLBACK(&TabCountMenu::OnItemChosen), this);
-    g_signal_connect(recordAction_, "activate", G_CALLBACK(&TabCountMenu::OnRecordItemChosen), this);
-    g_signal_connect(view_, "context-menu", G_CALLBACK(&TabCountMenu::OnContextMenu), this);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(&TabCountMenu::OnLoadChanged), this);
-    g_signal_connect(view_, "button-press-event", G_CALLBACK(&TabCountMenu::OnInput), this);
-    g_signal_connect(view_, "key-press-event", G_CALLBACK(&TabCountMenu::OnInput), this);
+    g_signal_connect(action_, "activate", G_CALLBACK(guarded<&TabCountMenu::OnItemChosen>), this);
+    g_signal_connect(recordAction_, "activate", G_CALLBACK(guarded<&TabCountMenu::OnRecordItemChosen>), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(guarded<&TabCountMenu::OnContextMenu>), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&TabCountMenu::OnLoadChanged>), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(guarded<&TabCountMenu::OnInput>), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(guarded<&TabCountMenu::OnInput>), this);
 }
 
 TabCountMenu::~TabCountMenu() {
@@ -78,10 +79,11 @@ void TabCountMenu::PopUpOwnMenu() {
     if (ownMenu_ == nullptr) {
         ownMenu_ = gtk_menu_new();
         GtkWidget* item = gtk_menu_item_new_with_label(itemLabel);
-        g_signal_connect(item, "activate", G_CALLBACK(&TabCountMenu::OnOwnItemChosen), this);
+        g_signal_connect(item, "activate", G_CALLBACK(guarded<&TabCountMenu::OnOwnItemChosen>), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), item);
         ownRecordItem_ = gtk_menu_item_new_with_label(KeyRecorder::startLabel);
-        g_signal_connect(ownRecordItem_, "activate", G_CALLBACK(&TabCountMenu::OnOwnRecordItemChosen), this);
+        g_signal_connect(ownRecordItem_, "activate",
+                         G_CALLBACK(guarded<&TabCountMenu::OnOwnRecordItemChosen>), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), ownRecordItem_);
         gtk_widget_show_all(ownMenu_);
         gtk_menu_attach_to_widget(GTK_MENU(ownMenu_), GTK_WIDGET(view_), nullptr);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "browser/tab_count_script.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TabCountWorld::TabCountWorld(WebKitWebView* view, Role role, Listener listener)
     webkit_user_content_manager_add_script(contentManager_, script);
     webkit_user_script_unref(script);
     const std::string signal = std::string("script-message-received::") + handlerName;
-    g_signal_connect(contentManager_, signal.c_str(), G_CALLBACK(&TabCountWorld::OnMessage), this);
+    g_signal_connect(contentManager_, signal.c_str(), G_CALLBACK(guarded<&TabCountWorld::OnMessage>), this);
     webkit_user_content_manager_register_script_message_handler_in_world(contentManager_, handlerName,
                                                                          worldName);
 }

@@ -2,6 +2,7 @@
 
 #include "browser/hardened_view_gtk.h"
 #include "browser/page_loader_gtk.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ void TabCounter::CreateView() {
     view_ = createHardenedView(webkit_web_view_get_context(paneView_));
     // The pane's own settings object: the same user agent and every setting the pane has.
     webkit_web_view_set_settings(view_, webkit_web_view_get_settings(paneView_));
-    g_signal_connect(view_, "script-dialog", G_CALLBACK(answerScriptDialog), nullptr);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(&TabCounter::OnLoadChanged), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(guardedAsHandled<answerScriptDialog>), nullptr);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&TabCounter::OnLoadChanged>), this);
     world_ = std::make_unique<TabCountWorld>(view_, TabCountWorld::Role::counter,
                                              [this](const TabCountMessage& message) { OnMessage(message); });
     loader_ = std::make_unique<PageLoader>(view_, [] { return false; });
@@ -141,7 +142,7 @@ void TabCounter::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
     } else if (event == WEBKIT_LOAD_FINISHED && counter.stage_ == Stage::loading) {
         counter.stage_ = Stage::settling;
         counter.loadFinishedAt_ = counter.lastChangeAt_ = Clock::now();
-        counter.settleTimer_ = g_timeout_add(settleTickMs, &TabCounter::OnSettleTick, self);
+        counter.settleTimer_ = g_timeout_add(settleTickMs, guarded<&TabCounter::OnSettleTick>, self);
     }
 }
 
@@ -185,7 +186,7 @@ void TabCounter::PressTab() {
     focusedThisPress_.clear();
     waitingForTabDown_ = true;
     pressTab(view_);
-    tabDownTimer_ = g_timeout_add(tabDownWaitMs, &TabCounter::OnNoTabDown, this);
+    tabDownTimer_ = g_timeout_add(tabDownWaitMs, guarded<&TabCounter::OnNoTabDown>, this);
 }
 
 gboolean TabCounter::OnNoTabDown(gpointer self) {
@@ -203,7 +204,7 @@ void TabCounter::AskWhereTheFocusIs() {
     g_variant_builder_add(&arguments, "{sv}", "key", g_variant_new_string(targetKey_.c_str()));
     webkit_web_view_call_async_javascript_function(
         view_, whereIsTheFocus, -1, g_variant_builder_end(&arguments), TabCountWorld::worldName, nullptr,
-        focusQuestion_, &TabCounter::OnFocusAnswer, this);
+        focusQuestion_, guarded<&TabCounter::OnFocusAnswer>, this);
 }
 
 void TabCounter::OnFocusAnswer(GObject* view, GAsyncResult* result, gpointer self) {

@@ -7,6 +7,7 @@
 #include "core/script/edit_history.h"
 #include "editor/address_box.h"
 #include "editor/text_edits_gtk.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -123,6 +124,10 @@ gboolean onKey(GtkWidget*, GdkEventKey* key, gpointer box) {
                : FALSE;
 }
 
+void deleteAddressBox(gpointer box) {
+    delete static_cast<AddressBox*>(box);
+}
+
 }  // namespace
 
 void makeAddressBox(wxTextCtrl& edit1) {
@@ -133,15 +138,14 @@ void makeAddressBox(wxTextCtrl& edit1) {
 
     // The box lives as long as the entry: it goes with the entry's data, after the entry's handlers.
     auto* box = new AddressBox(GTK_EDITABLE(entry));
-    g_object_set_data_full(G_OBJECT(entry), "mirunea-address-box", box,
-                           [](gpointer data) { delete static_cast<AddressBox*>(data); });
-    g_signal_connect(entry, "insert-text", G_CALLBACK(onInsert), box);
-    g_signal_connect(entry, "delete-text", G_CALLBACK(onDelete), box);
-    g_signal_connect(entry, "backspace", G_CALLBACK(onBackspace), box);
-    g_signal_connect(entry, "delete-from-cursor", G_CALLBACK(onDeleteFromCursor), box);
-    g_signal_connect(entry, "paste-clipboard", G_CALLBACK(onClipboardEdit), box);
-    g_signal_connect(entry, "cut-clipboard", G_CALLBACK(onClipboardEdit), box);
-    g_signal_connect(entry, "move-cursor", G_CALLBACK(onCaretMoved), box);
-    g_signal_connect(entry, "button-press-event", G_CALLBACK(onButtonPress), box);
-    g_signal_connect(entry, "key-press-event", G_CALLBACK(onKey), box);
+    g_object_set_data_full(G_OBJECT(entry), "mirunea-address-box", box, guarded<deleteAddressBox>);
+    g_signal_connect(entry, "insert-text", G_CALLBACK(guarded<onInsert>), box);
+    g_signal_connect(entry, "delete-text", G_CALLBACK(guarded<onDelete>), box);
+    g_signal_connect(entry, "backspace", G_CALLBACK(guarded<onBackspace>), box);
+    g_signal_connect(entry, "delete-from-cursor", G_CALLBACK(guarded<onDeleteFromCursor>), box);
+    g_signal_connect(entry, "paste-clipboard", G_CALLBACK(guarded<onClipboardEdit>), box);
+    g_signal_connect(entry, "cut-clipboard", G_CALLBACK(guarded<onClipboardEdit>), box);
+    g_signal_connect(entry, "move-cursor", G_CALLBACK(guarded<onCaretMoved>), box);
+    g_signal_connect(entry, "button-press-event", G_CALLBACK(guarded<onButtonPress>), box);
+    g_signal_connect(entry, "key-press-event", G_CALLBACK(guarded<onKey>), box);
 }

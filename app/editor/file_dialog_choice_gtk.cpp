@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include "editor/file_dialog_choice.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ wxFileDialog* newFileDialog(wxWindow* parent, const wxString& filter, long style
     // places it.
     const wxString title = stockTitle((style & wxFD_SAVE) != 0 ? "Save _As" : "_Open");
     auto* dialog = new wxFileDialog(parent, title, wxEmptyString, wxEmptyString, filter, style);
-    g_signal_connect(dialog->GetHandle(), "key-press-event", G_CALLBACK(takeNameInMissingFolder), dialog);
+    g_signal_connect(dialog->GetHandle(), "key-press-event", G_CALLBACK(guarded<takeNameInMissingFolder>),
+                     dialog);
     return dialog;
 }
 

@@ -5,6 +5,7 @@
 
 #include "editor/file_drop.h"
 #include "look/gtk_widgets.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -72,6 +73,10 @@ void takeFiles(GtkWidget* view, GdkDragContext* context, gint, gint, GtkSelectio
         [&target, files = std::move(files)]() mutable { target.dropped(std::move(files)); });
 }
 
+void deleteDropTarget(gpointer target, GClosure*) {
+    delete static_cast<DropTarget*>(target);
+}
+
 }  // namespace
 
 void whenFilesDropped(wxTextCtrl& editor, std::function<void(std::vector<std::filesystem::path>)> dropped) {
@@ -80,8 +85,7 @@ void whenFilesDropped(wxTextCtrl& editor, std::function<void(std::vector<std::fi
     GtkTargetList* targets = gtk_drag_dest_get_target_list(view);
     gtk_target_list_add_uri_targets(targets, 0);
     auto* target = new DropTarget{editor, std::move(dropped)};
-    g_signal_connect(view, "drag-drop", G_CALLBACK(askForFiles), target);
-    g_signal_connect_data(
-        view, "drag-data-received", G_CALLBACK(takeFiles), target,
-        [](gpointer data, GClosure*) { delete static_cast<DropTarget*>(data); }, GConnectFlags{});
+    g_signal_connect(view, "drag-drop", G_CALLBACK(guarded<askForFiles>), target);
+    g_signal_connect_data(view, "drag-data-received", G_CALLBACK(guarded<takeFiles>), target,
+                          guarded<deleteDropTarget>, GConnectFlags{});
 }

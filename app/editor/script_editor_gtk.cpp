@@ -19,6 +19,7 @@
 #include "editor/text_edits_gtk.h"
 #include "look/gtk_widgets.h"
 #include "shell/error_box.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -187,17 +188,17 @@ void onDeleteFromCursor(GtkTextView*, GtkDeleteType, gint count, gpointer stateP
 // A clipboard's text ends at its first NUL, so the paste takes only what stands
 // before it. The raw data shows whether more followed; if so the user is told,
 // once the paste is done.
+void tellIfCutAtNul(GtkClipboard*, GtkSelectionData* data, gpointer) {
+    const gint length = gtk_selection_data_get_length(data);
+    if (length <= 0) return;
+    const auto nul = mirunea::nulCuttingText(std::string_view(
+        reinterpret_cast<const char*>(gtk_selection_data_get_data(data)), static_cast<std::size_t>(length)));
+    if (nul) wxTheApp->CallAfter([nul] { showWarningBox(mirunea::pasteCutAtNulNotice(*nul)); });
+}
+
 void tellIfPasteCutAtNul(GdkAtom selection) {
-    const auto received = +[](GtkClipboard*, GtkSelectionData* data, gpointer) {
-        const gint length = gtk_selection_data_get_length(data);
-        if (length <= 0) return;
-        const auto nul = mirunea::nulCuttingText(
-            std::string_view(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
-                             static_cast<std::size_t>(length)));
-        if (nul) wxTheApp->CallAfter([nul] { showWarningBox(mirunea::pasteCutAtNulNotice(*nul)); });
-    };
     gtk_clipboard_request_contents(gtk_clipboard_get(selection), gdk_atom_intern_static_string("UTF8_STRING"),
-                                   received, nullptr);
+                                   guarded<tellIfCutAtNul>, nullptr);
 }
 
 void onClipboardEdit(GtkTextView*, gpointer state) {
@@ -280,8 +281,8 @@ gboolean markInvisibleCharacters(GtkWidget* widget, cairo_t* cairo, gpointer) {
     gtk_text_view_get_line_at_y(view, &end, shown.y + shown.height, nullptr);
     gtk_text_iter_forward_to_line_end(&end);
     bool found = mirunea::isInvisibleCharacter(gtk_text_iter_get_char(&at)) ||
-                 gtk_text_iter_forward_find_char(&at, isInvisible, nullptr, &end);
-    for (; found; found = gtk_text_iter_forward_find_char(&at, isInvisible, nullptr, &end)) {
+                 gtk_text_iter_forward_find_char(&at, guarded<isInvisible>, nullptr, &end);
+    for (; found; found = gtk_text_iter_forward_find_char(&at, guarded<isInvisible>, nullptr, &end)) {
         GdkRectangle place;
         gtk_text_view_get_iter_location(view, &at, &place);
         int x = 0, y = 0;
@@ -324,21 +325,21 @@ GtkAdjustment* verticalAdjustment(GtkTextView* view) {
 ScriptEditor::Native::Native(wxTextCtrl& control) : state_(std::make_unique<State>(control)) {
     State& state = *state_;
     keepScrollBarsShown(control);
-    g_signal_connect(state.buffer, "insert-text", G_CALLBACK(onInsert), &state);
-    g_signal_connect_after(state.buffer, "insert-text", G_CALLBACK(afterInsert), &state);
-    g_signal_connect(state.buffer, "delete-range", G_CALLBACK(onDelete), &state);
-    g_signal_connect(state.buffer, "begin-user-action", G_CALLBACK(onBeginUserAction), &state);
-    g_signal_connect(state.buffer, "end-user-action", G_CALLBACK(onEndUserAction), &state);
-    g_signal_connect(state.view, "backspace", G_CALLBACK(onBackspace), &state);
-    g_signal_connect(state.view, "delete-from-cursor", G_CALLBACK(onDeleteFromCursor), &state);
-    g_signal_connect(state.view, "paste-clipboard", G_CALLBACK(onPaste), &state);
-    g_signal_connect(state.view, "cut-clipboard", G_CALLBACK(onClipboardEdit), &state);
-    g_signal_connect(state.view, "move-cursor", G_CALLBACK(onCaretMoved), &state);
-    g_signal_connect(state.view, "button-press-event", G_CALLBACK(onButtonPress), &state);
-    g_signal_connect(state.view, "key-press-event", G_CALLBACK(onKey), &state);
+    g_signal_connect(state.buffer, "insert-text", G_CALLBACK(guarded<onInsert>), &state);
+    g_signal_connect_after(state.buffer, "insert-text", G_CALLBACK(guarded<afterInsert>), &state);
+    g_signal_connect(state.buffer, "delete-range", G_CALLBACK(guarded<onDelete>), &state);
+    g_signal_connect(state.buffer, "begin-user-action", G_CALLBACK(guarded<onBeginUserAction>), &state);
+    g_signal_connect(state.buffer, "end-user-action", G_CALLBACK(guarded<onEndUserAction>), &state);
+    g_signal_connect(state.view, "backspace", G_CALLBACK(guarded<onBackspace>), &state);
+    g_signal_connect(state.view, "delete-from-cursor", G_CALLBACK(guarded<onDeleteFromCursor>), &state);
+    g_signal_connect(state.view, "paste-clipboard", G_CALLBACK(guarded<onPaste>), &state);
+    g_signal_connect(state.view, "cut-clipboard", G_CALLBACK(guarded<onClipboardEdit>), &state);
+    g_signal_connect(state.view, "move-cursor", G_CALLBACK(guarded<onCaretMoved>), &state);
+    g_signal_connect(state.view, "button-press-event", G_CALLBACK(guarded<onButtonPress>), &state);
+    g_signal_connect(state.view, "key-press-event", G_CALLBACK(guarded<onKey>), &state);
     gtk_widget_set_has_tooltip(GTK_WIDGET(state.view), TRUE);
-    g_signal_connect(state.view, "query-tooltip", G_CALLBACK(onQueryTooltip), &state);
-    g_signal_connect_after(state.view, "draw", G_CALLBACK(markInvisibleCharacters), nullptr);
+    g_signal_connect(state.view, "query-tooltip", G_CALLBACK(guarded<onQueryTooltip>), &state);
+    g_signal_connect_after(state.view, "draw", G_CALLBACK(guarded<markInvisibleCharacters>), nullptr);
 }
 
 ScriptEditor::Native::~Native() {

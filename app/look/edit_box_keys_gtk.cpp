@@ -3,6 +3,7 @@
 
 #include "look/edit_box_keys.h"
 #include "look/gtk_widgets.h"
+#include "shell/guarded_callback.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ gboolean stayPut(GtkWidget*, GtkDirectionType, gpointer) {
 
 void keepArrowKeys(wxWindow& control) {
     GtkWidget* widget = focusWidgetOf(control);
-    g_signal_connect_after(widget, "key-press-event", G_CALLBACK(stopArrow), nullptr);
-    g_signal_connect(widget, "keynav-failed", G_CALLBACK(stayPut), nullptr);
+    g_signal_connect_after(widget, "key-press-event", G_CALLBACK(guarded<stopArrow>), nullptr);
+    g_signal_connect(widget, "keynav-failed", G_CALLBACK(guardedAsHandled<stayPut>), nullptr);
 }
 
 void keepEnterKey(wxWindow& multiLineEditBox) {
-    g_signal_connect_after(focusWidgetOf(multiLineEditBox), "key-press-event", G_CALLBACK(stopEnter),
+    g_signal_connect_after(focusWidgetOf(multiLineEditBox), "key-press-event", G_CALLBACK(guarded<stopEnter>),
                            nullptr);
 }

@@ -1,10 +1,11 @@
-#include "shell/window_taken_away.h"
-
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
 #include <vector>
+
+#include "shell/guarded_callback.h"
+#include "shell/window_taken_away.h"
 
 // Last: its macros break the toolkit's headers.
 #include <X11/Xlibint.h>
@@ -35,6 +36,8 @@ std::vector<GoneError> goneErrors;
 // toolkit's handler would end the program at once, leaving the user's work, the engine's processes and
 // its files behind. Xlib asks this hook before any handler, so it holds also while GDK traps the errors of
 // a request of its own and has put its handler in place of every other; other errors still go on.
+// Not guarded (see guarded_callback.h): Xlib calls it while it reads the connection, where no error box
+// could show, and nothing in it throws.
 Bool ignoreWhileWatched(Display* display, XErrorEvent* error, xError* wire) {
     if (watched != nullptr) return False;
     for (const GoneError& gone : goneErrors) {
@@ -49,8 +52,10 @@ void hookErrorsOfThingsGone(Display* display) {
     int firstEvent = 0;
     int firstError = 0;
     // The render extension's errors follow its first one in a fixed order; BadPicture is the second.
-    if (XQueryExtension(display, "RENDER", &opcode, &firstEvent, &firstError)) codes.push_back(firstError + 1);
-    for (const int code : codes) goneErrors.push_back({code, XESetWireToError(display, code, ignoreWhileWatched)});
+    if (XQueryExtension(display, "RENDER", &opcode, &firstEvent, &firstError))
+        codes.push_back(firstError + 1);
+    for (const int code : codes)
+        goneErrors.push_back({code, XESetWireToError(display, code, ignoreWhileWatched)});
 }
 
 void closeEveryWindowBut(GtkWidget* kept) {
@@ -84,16 +89,16 @@ gboolean reportTakenAway(GtkWidget* widget, GdkEvent*, gpointer data) {
     return TRUE;
 }
 
+void forgetWatch(gpointer data, GClosure*) {
+    if (watched == data) watched = nullptr;
+    delete static_cast<Watch*>(data);
+}
+
 }  // namespace
 
 void whenTakenAway(wxTopLevelWindow& window, std::function<void()> lost) {
     watched = new Watch{window.GetHandle(), std::move(lost)};
-    g_signal_connect_data(
-        watched->widget, "destroy-event", G_CALLBACK(reportTakenAway), watched,
-        [](gpointer data, GClosure*) {
-            if (watched == data) watched = nullptr;
-            delete static_cast<Watch*>(data);
-        },
-        GConnectFlags{});
+    g_signal_connect_data(watched->widget, "destroy-event", G_CALLBACK(guardedAsHandled<reportTakenAway>),
+                          watched, guarded<forgetWatch>, GConnectFlags{});
     if (goneErrors.empty()) hookErrorsOfThingsGone(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "tests/support/process_table.h"
 
@@ -40,6 +41,16 @@ bool BrowserPaneTest::waitForTitle(const std::string& expected) {
 
 std::string BrowserPaneTest::evaluate(const std::string& script) {
     return evaluateIn(view(), script);
+}
+
+void BrowserPaneTest::refuseNextLine(std::exception_ptr refusal) {
+    lineRefusal_ = std::move(refusal);
+    pane().OfferTabCounter({[this] { return address().GetValue().utf8_string(); },
+                            [this](const std::string& line) {
+                                if (lineRefusal_)
+                                    std::rethrow_exception(std::exchange(lineRefusal_, nullptr));
+                                linesTaken.push_back(line);
+                            }});
 }
 
 std::vector<pid_t> webProcessesOfThisProgram() {

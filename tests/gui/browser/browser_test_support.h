@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <webkit2/webkit2.h>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,16 @@ protected:
     // Runs the script in the page and gives its result as text.
     std::string evaluate(const std::string& script);
 
+    // Gives the pane's counter and recorder a script that refuses the next line with `refusal`, as an
+    // editor that cannot take more text does (the GTK one always has room), and keeps the later lines in
+    // `linesTaken`. Before the first load, which hands the script to the counter.
+    void refuseNextLine(std::exception_ptr refusal);
+    std::vector<std::string> linesTaken;
+
     RecordingHttpServer server;
+
+private:
+    std::exception_ptr lineRefusal_;
 };
 
 // Pids of the engine's web processes started for this test program, sandboxed or not.

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/errors/exceptions.h"
 #include "tests/gui/browser/browser_test_support.h"
 #include "tests/gui/browser/popped_up_menu.h"
+#include "tests/gui/dialog_recorder.h"
 
 namespace {
 
@@ -379,5 +381,29 @@ void PrintTo(const RefusedCase& page, std::ostream* out) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, TabCountRefusedTest, testing::ValuesIn(refusedCases),
                          [](const testing::TestParamInfo<RefusedCase>& page) { return page.param.name; });
+
+// The count ends in the engine's callbacks, outside any window's handler; a line the editor cannot take
+// is shown there in the error box all the same, and the counter goes on to the next count.
+TEST_F(TabCountTest, ALineTheEditorCannotTakeIsShownAndTheNextCountIsAppended) {
+    refuseNextLine(std::make_exception_ptr(mirunea::editorCapacityExceeded()));
+    servePage(R"(<input id=a> <input id=b> <input id=c data-target>)");
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    DialogRecorder recorder;
+    rightClickTarget();
+    ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    ASSERT_TRUE(waitFor([&] { return recorder.dialogsShown > 0; }, countTimeout)) << barText();
+    ASSERT_EQ(recorder.messageBoxes.size(), 1u);
+    EXPECT_EQ(recorder.messageBoxes[0].caption, "ミルネア");
+    EXPECT_EQ(recorder.messageBoxes[0].message, "文字列の大きさが メモ の制限を越えました.");
+    EXPECT_TRUE(recorder.messageBoxes[0].style & wxICON_ERROR);
+    EXPECT_EQ(linesTaken, std::vector<std::string>{});
+
+    rightClickTarget();
+    ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
+    EXPECT_EQ(linesTaken, std::vector<std::string>{"Tab[3]"});
+    EXPECT_NE(barText().find("Tab[3] を追加しました"), std::string::npos) << barText();
+    EXPECT_EQ(recorder.dialogsShown, 1);
+}
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "about/about_box.h"
 #include "core/errors/exceptions.h"
+#include "shell/guarded_callback.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "tests/gui/dialog_recorder.h"
@@ -62,6 +65,56 @@ TEST_F(ErrorHandlingTest, SilentAbortShowsNothing) {
     click("Button6");
     EXPECT_EQ(recorder.dialogsShown, 0);
     EXPECT_TRUE(form->IsShown());
+}
+
+// A main-loop source that fails when it runs.
+struct FailingSource {
+    std::exception_ptr error;
+    int runs = 0;
+};
+
+gboolean runFailingSource(gpointer source) {
+    auto& failing = *static_cast<FailingSource*>(source);
+    // A source kept after its error would run again at once; a few runs show that without holding the
+    // loop for ever.
+    if (++failing.runs > 3) return G_SOURCE_REMOVE;
+    std::rethrow_exception(failing.error);
+}
+
+// A callback that GLib calls gets the handler's guard: the error box, or nothing for a silent abort; the
+// failed source is removed instead of failing again at every turn of the loop, and the program goes on.
+TEST_F(ErrorHandlingTest, ErrorFromAMainLoopSourceIsShownOnceAndTheProgramGoesOn) {
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"error",
+         std::make_exception_ptr(mirunea::EFOpenError("ファイル /tmp/x.txt は開けません")),
+         {"ファイル /tmp/x.txt は開けません."}},
+        {"silent abort", std::make_exception_ptr(mirunea::EAbort()), {}},
+    };
+    for (const Case& sourceCase : cases) {
+        SCOPED_TRACE(sourceCase.name);
+        memo().Clear();
+        FailingSource source{sourceCase.error};
+        DialogRecorder recorder;
+        g_idle_add(guarded<runFailingSource>, &source);
+        pumpEvents(200ms);
+
+        EXPECT_EQ(source.runs, 1) << "the failed source was kept";
+        std::vector<std::string> shown;
+        for (const DialogRecorder::MessageBox& box : recorder.messageBoxes) {
+            shown.push_back(box.message);
+            EXPECT_EQ(box.caption, "ミルネア");
+            EXPECT_TRUE(box.style & wxICON_ERROR);
+        }
+        EXPECT_EQ(shown, sourceCase.shown);
+        EXPECT_EQ(recorder.dialogsShown, static_cast<int>(sourceCase.shown.size()));
+        click("Button6");
+        EXPECT_EQ(withCrLf(memo().GetValue()), "Tab[*]\r\n");
+    }
 }
 
 bool samePixels(const wxBitmap& shown, const wxBitmap& expected) {
