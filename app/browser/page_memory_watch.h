@@ -23,6 +23,7 @@ public:
 
 private:
     void Watch(std::stop_token stop);
+    void EndPageProcessesPastTheLimit();
 
     const std::uint64_t limitKiB_;
     std::atomic<unsigned> ended_{0};

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,18 @@ void PageMemoryWatch::Watch(std::stop_token stop) {
         // Woken early only to stop.
         wake_.wait_for(lock, stop, lookEvery, [] { return false; });
         if (stop.stop_requested()) return;
-        for (const pid_t process : descendantsOfThisProgram()) {
-            if (!mirunea::runsPageContent(processName(process)) || residentKiB(process) <= limitKiB_)
-                continue;
-            // The engine sees its process gone as after a crash, and the view's next load starts a new one.
-            if (kill(process, SIGKILL) == 0) ++ended_;
+        // No error may leave the thread, which would end the program; a look that fails is made again.
+        try {
+            EndPageProcessesPastTheLimit();
+        } catch (const std::exception&) {
         }
+    }
+}
+
+void PageMemoryWatch::EndPageProcessesPastTheLimit() {
+    for (const pid_t process : descendantsOfThisProgram()) {
+        if (!mirunea::runsPageContent(processName(process)) || residentKiB(process) <= limitKiB_) continue;
+        // The engine sees its process gone as after a crash, and the view's next load starts a new one.
+        if (kill(process, SIGKILL) == 0) ++ended_;
     }
 }
