@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "browser/browser_engine.h"
+#include "web_engine/browser_engine.h"
 #include "shell/main_window.h"
 #include "tests/support/toolkit_only.h"
 

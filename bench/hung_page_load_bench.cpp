@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "browser/browser_engine.h"
+#include "web_engine/browser_engine.h"
 #include "shell/main_window.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"

@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "browser/browser_engine.h"
+#include "web_engine/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
-#include "browser/key_recorder_gtk.h"
-#include "browser/tab_count_world_gtk.h"
+#include "page_keys/key_recorder_gtk.h"
+#include "page_keys/tab_count_world_gtk.h"
 #include "tests/support/keyboard_focus.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"

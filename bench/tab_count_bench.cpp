@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "browser/browser_engine.h"
+#include "web_engine/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
-#include "browser/tab_counter_gtk.h"
+#include "page_keys/tab_counter_gtk.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
 

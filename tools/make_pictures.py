@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the program's pictures and writes them as palette PNGs into the pictures
-folders of app/: the program icon's into look/, the About box's into about/.
+folders of app/: the program icon's into identity/, the About box's into about/.
 
 The pictures are committed; run this again only after changing a drawing. Standard library only.
 """
@@ -196,13 +196,13 @@ def write_ico(canvas, name):
 
 
 def main():
-    for folder in ("about", "look"):
+    for folder in ("about", "identity"):
         (APP / folder / "pictures").mkdir(parents=True, exist_ok=True)
     write_png(ok_glyph(True), "about/pictures/ok_glyph.png", 4, 16)
     write_png(ok_glyph(False), "about/pictures/ok_glyph_disabled.png", 4, 16)
     write_png(window_with_script(33, 24), "about/pictures/about_picture.png", 8, 256)
-    write_png(window_with_script(32, 3), "look/pictures/mirunea.png", 4, 16)
-    write_ico(window_with_script(32, 3), "look/pictures/mirunea.ico")
+    write_png(window_with_script(32, 3), "identity/pictures/mirunea.png", 4, 16)
+    write_ico(window_with_script(32, 3), "identity/pictures/mirunea.ico")
 
 
 if __name__ == "__main__":

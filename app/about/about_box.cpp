@@ -14,7 +14,7 @@
 #include "look/edit_box_keys.h"
 #include "look/find_control.h"
 #include "look/layout_scaling.h"
-#include "look/program_icon.h"
+#include "identity/program_icon.h"
 #include "look/window_frame.h"
 
 TAboutBox* AboutBox = nullptr;

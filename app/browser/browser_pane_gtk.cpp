@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "browser/browser_engine_gtk.h"
-#include "browser/hardened_view_gtk.h"
-#include "browser/web_process_sandbox.h"
+#include "web_engine/browser_engine_gtk.h"
+#include "web_engine/hardened_view_gtk.h"
+#include "web_engine/web_process_sandbox.h"
 #include "core/browser/address_text.h"
 #include "core/browser/new_window_rule.h"
 #include "look/gtk_widgets.h"

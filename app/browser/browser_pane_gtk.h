@@ -8,7 +8,7 @@
 #include "browser/load_failure_pages_gtk.h"
 #include "browser/page_loader_gtk.h"
 #include "browser/page_message_bar_gtk.h"
-#include "browser/tab_count_menu_gtk.h"
+#include "page_keys/tab_count_menu_gtk.h"
 
 struct BrowserPane::Native {
     GtkWidget* holder = nullptr;    // the pane's own widget, present from the start

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "browser/page_memory_watch.h"
+#include "web_engine/page_memory_watch.h"
 
 // Shows a page of the program's own, in Japanese, for every load of the view that fails (see
 // mirunea::loadFailurePage), so that the pane is never left blank nor speaks the engine's English. That

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "about/about_box.h"
-#include "browser/browser_engine.h"
+#include "web_engine/browser_engine.h"
 #include "look/control_style.h"
 #include "look/font_substitution.h"
 #include "shell/error_box.h"

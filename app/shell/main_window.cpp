@@ -16,7 +16,7 @@
 #include "look/edit_box_keys.h"
 #include "look/find_control.h"
 #include "look/layout_scaling.h"
-#include "look/program_icon.h"
+#include "identity/program_icon.h"
 #include "shell/error_box.h"
 #include "shell/menu_drop_down.h"
 

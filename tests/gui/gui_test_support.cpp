@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "browser/browser_engine.h"
+#include "web_engine/browser_engine.h"
 #include "core/errors/exceptions.h"
 #include "shell/main_window.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/browser_engine.h"
+#include "web_engine/browser_engine.h"
 #include "browser/browser_pane_msw.h"
 #include "browser/ole_status_msw.h"
 #include "core/errors/exceptions.h"

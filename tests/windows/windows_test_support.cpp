@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "browser/browser_engine.h"
+#include "web_engine/browser_engine.h"
 
 namespace input {
 

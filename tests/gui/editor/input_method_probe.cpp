@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "browser/browser_engine.h"
+#include "web_engine/browser_engine.h"
 #include "look/gtk_widgets.h"
 #include "shell/main_window.h"
 #include "tests/support/keyboard_focus.h"

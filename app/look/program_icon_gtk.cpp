@@ -1,7 +1,0 @@
-#include "look/program_icon.h"
-
-#include <wx/xrc/xmlres.h>
-
-wxIcon programIcon() {
-    return wxXmlResource::Get()->LoadIcon("ProgramIcon");
-}

@@ -1,0 +1,166 @@
+#include "page_keys/tab_count_menu_gtk.h"
+
+#include <string>
+
+#include "browser/page_message_bar_gtk.h"
+#include "core/page_keys/tab_count_report.h"
+#include "shell/guarded_callback.h"
+
+TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
+                           BrowserPane::ScriptAccess script)
+    : view_(paneView),
+      bar_(bar),
+      script_(std::move(script)),
+      world_(paneView, TabCountWorld::Role::pane,
+             [this](const TabCountMessage& message) { OnMessage(message); }),
+      counter_(paneView),
+      recorder_(paneView, paneLoader, bar, script_.appendLine),
+      action_(g_simple_action_new("count-tabs", nullptr)),
+      recordAction_(g_simple_action_new("record-keys", nullptr)) {
+    g_signal_connect(action_, "activate", G_CALLBACK(guarded<&TabCountMenu::OnItemChosen>), this);
+    g_signal_connect(recordAction_, "activate", G_CALLBACK(guarded<&TabCountMenu::OnRecordItemChosen>), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(guarded<&TabCountMenu::OnContextMenu>), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&TabCountMenu::OnLoadChanged>), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(guarded<&TabCountMenu::OnInput>), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(guarded<&TabCountMenu::OnInput>), this);
+}
+
+TabCountMenu::~TabCountMenu() {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(action_, this);
+    g_signal_handlers_disconnect_by_data(recordAction_, this);
+    g_object_unref(action_);
+    g_object_unref(recordAction_);
+    if (ownMenu_ != nullptr) gtk_widget_destroy(ownMenu_);
+    if (latestInput_ != nullptr) gdk_event_free(latestInput_);
+}
+
+gboolean TabCountMenu::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
+    // Only what opens a context menu is kept: nothing of what the user types stays in memory.
+    const bool opensMenu = event->type == GDK_BUTTON_PRESS
+                               ? event->button.button == GDK_BUTTON_SECONDARY
+                               : event->key.keyval == GDK_KEY_Menu || event->key.keyval == GDK_KEY_F10;
+    if (!opensMenu) return FALSE;
+    auto& counting = *static_cast<TabCountMenu*>(self);
+    if (counting.latestInput_ != nullptr) gdk_event_free(counting.latestInput_);
+    counting.latestInput_ = gdk_event_copy(event);
+    return FALSE;
+}
+
+void TabCountMenu::OnMessage(const TabCountMessage& message) {
+    if (recorder_.Recording()) recorder_.Hear(message);
+    if (message.kind == TabCountMessage::Kind::menuTarget) {
+        latestTarget_ = message;
+    } else if (message.kind == TabCountMessage::Kind::menuRefused && latestTarget_) {
+        menuTarget_ = std::move(latestTarget_);
+        latestTarget_.reset();
+        PopUpOwnMenu();
+    }
+}
+
+gboolean TabCountMenu::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                     gpointer self) {
+    auto& counting = *static_cast<TabCountMenu*>(self);
+    // Only a menu the page's script has seen opened is for an element of the page.
+    if (!counting.latestTarget_) return FALSE;
+    counting.menuTarget_ = std::move(counting.latestTarget_);
+    counting.latestTarget_.reset();
+    webkit_context_menu_prepend(menu, webkit_context_menu_item_new_separator());
+    const char* recordLabel =
+        counting.recorder_.Recording() ? KeyRecorder::stopLabel : KeyRecorder::startLabel;
+    webkit_context_menu_prepend(menu, webkit_context_menu_item_new_from_gaction(
+                                          G_ACTION(counting.recordAction_), recordLabel, nullptr));
+    webkit_context_menu_prepend(
+        menu, webkit_context_menu_item_new_from_gaction(G_ACTION(counting.action_), itemLabel, nullptr));
+    return FALSE;
+}
+
+void TabCountMenu::PopUpOwnMenu() {
+    if (ownMenu_ == nullptr) {
+        ownMenu_ = gtk_menu_new();
+        GtkWidget* item = gtk_menu_item_new_with_label(itemLabel);
+        g_signal_connect(item, "activate", G_CALLBACK(guarded<&TabCountMenu::OnOwnItemChosen>), this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), item);
+        ownRecordItem_ = gtk_menu_item_new_with_label(KeyRecorder::startLabel);
+        g_signal_connect(ownRecordItem_, "activate",
+                         G_CALLBACK(guarded<&TabCountMenu::OnOwnRecordItemChosen>), this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), ownRecordItem_);
+        gtk_widget_show_all(ownMenu_);
+        gtk_menu_attach_to_widget(GTK_MENU(ownMenu_), GTK_WIDGET(view_), nullptr);
+    }
+    gtk_menu_item_set_label(GTK_MENU_ITEM(ownRecordItem_),
+                            recorder_.Recording() ? KeyRecorder::stopLabel : KeyRecorder::startLabel);
+    // Where the pointer is now: the page's menu event came from there, or from the keyboard.
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view_));
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+    GdkRectangle at{0, 0, 1, 1};
+    gdk_window_get_device_position(window, pointer, &at.x, &at.y, nullptr);
+    // Without the event that opened it, the menu cannot take the pointer and does not show.
+    gtk_menu_popup_at_rect(GTK_MENU(ownMenu_), window, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
+                           latestInput_);
+}
+
+void TabCountMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {
+    static_cast<TabCountMenu*>(self)->CountToMenuTarget();
+}
+
+void TabCountMenu::OnOwnItemChosen(GtkMenuItem*, gpointer self) {
+    static_cast<TabCountMenu*>(self)->CountToMenuTarget();
+}
+
+void TabCountMenu::OnRecordItemChosen(GSimpleAction*, GVariant*, gpointer self) {
+    static_cast<TabCountMenu*>(self)->StartOrStopRecording();
+}
+
+void TabCountMenu::OnOwnRecordItemChosen(GtkMenuItem*, gpointer self) {
+    static_cast<TabCountMenu*>(self)->StartOrStopRecording();
+}
+
+void TabCountMenu::StartOrStopRecording() {
+    menuTarget_.reset();
+    if (recorder_.Recording()) {
+        recorder_.Stop();
+    } else {
+        counter_.Cancel();
+        recorder_.Start();
+    }
+}
+
+void TabCountMenu::CountToMenuTarget() {
+    if (!menuTarget_ || !menuTarget_->element) return;
+    const TabCountMessage target = std::move(*menuTarget_);
+    menuTarget_.reset();
+    const ReportedElement& counted = target.meant ? *target.meant : *target.element;
+    if (!target.meant || !target.whyNotATabStop.empty()) {
+        mirunea::TabCountOutcome outcome;
+        outcome.end = mirunea::TabCountEnd::notATabStop;
+        outcome.whyNotATabStop = target.whyNotATabStop;
+        outcome.typedAddress = script_.typedAddress();
+        if (const char* address = webkit_web_view_get_uri(view_)) outcome.countedAddress = address;
+        bar_.Add(mirunea::tabCountMessage(counted.element, outcome));
+        return;
+    }
+    const char* address = webkit_web_view_get_uri(view_);
+    if (address == nullptr) return;
+    bar_.Add(mirunea::tabCountStartedMessage(counted.element));
+    counter_.Count(address, counted.key,
+                   [this, counted](TabCounter::Result result) { TellCount(counted, std::move(result)); });
+}
+
+void TabCountMenu::TellCount(const ReportedElement& target, TabCounter::Result result) {
+    result.outcome.typedAddress = script_.typedAddress();
+    if (const std::optional<std::string> line = mirunea::tabCountLine(result.outcome))
+        script_.appendLine(*line);
+    bar_.Add(mirunea::tabCountMessage(target.element, result.outcome));
+    if (result.trail.empty()) return;
+    showMarks(view_, result.trail);
+}
+
+// A count is for the page the user looked at; another page makes it meaningless.
+void TabCountMenu::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto& counting = *static_cast<TabCountMenu*>(self);
+    if (event != WEBKIT_LOAD_STARTED) return;
+    counting.counter_.Cancel();
+    counting.latestTarget_.reset();
+    counting.menuTarget_.reset();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <optional>
+
+#include "browser/browser_pane.h"
+#include "page_keys/key_recorder_gtk.h"
+#include "page_keys/tab_count_world_gtk.h"
+#include "page_keys/tab_counter_gtk.h"
+
+class PageLoader;
+class PageMessageBar;
+
+// The pane's Tab counter as the user meets it: the first item of the page's context menu counts the
+// Tab presses to the element the menu was opened on, appends the line, tells the result in the bar and
+// numbers the stops on the page. A page that cancels the context menu still gets the item, in a menu
+// of the program's own. Its second item starts and ends record mode (see KeyRecorder).
+class TabCountMenu {
+public:
+    // Made with the pane's view and loader, before its first load.
+    TabCountMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
+                 BrowserPane::ScriptAccess script);
+    ~TabCountMenu();
+    TabCountMenu(const TabCountMenu&) = delete;
+    TabCountMenu& operator=(const TabCountMenu&) = delete;
+
+    static constexpr const char* itemLabel = "ここまでの Tab 数を追加";
+
+    // The user loads another address: a recording ends.
+    void AddressLoading() { recorder_.Stop(); }
+
+private:
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                  gpointer self);
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static void OnItemChosen(GSimpleAction*, GVariant*, gpointer self);
+    static void OnOwnItemChosen(GtkMenuItem*, gpointer self);
+    static void OnRecordItemChosen(GSimpleAction*, GVariant*, gpointer self);
+    static void OnOwnRecordItemChosen(GtkMenuItem*, gpointer self);
+    void StartOrStopRecording();
+    static gboolean OnInput(GtkWidget*, GdkEvent* event, gpointer self);
+    void OnMessage(const TabCountMessage& message);
+    void PopUpOwnMenu();
+    void CountToMenuTarget();
+    void TellCount(const ReportedElement& target, TabCounter::Result result);
+
+    WebKitWebView* view_;
+    PageMessageBar& bar_;
+    BrowserPane::ScriptAccess script_;
+    TabCountWorld world_;
+    TabCounter counter_;
+    KeyRecorder recorder_;
+    GSimpleAction* action_;
+    GSimpleAction* recordAction_;
+    GtkWidget* ownMenu_ = nullptr;
+    GtkWidget* ownRecordItem_ = nullptr;
+    // The latest click or key press on the page: the one that opened the page's context menu, which our own
+    // menu needs to take the pointer and keyboard as a menu of the engine's would.
+    GdkEvent* latestInput_ = nullptr;
+    // What the page's latest context-menu event was for, until a menu takes it; then the menu's.
+    std::optional<TabCountMessage> latestTarget_;
+    std::optional<TabCountMessage> menuTarget_;
+};

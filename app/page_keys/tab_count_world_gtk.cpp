@@ -1,0 +1,126 @@
+#include "page_keys/tab_count_world_gtk.h"
+
+#include <string_view>
+
+#include "page_keys/tab_count_script.h"
+#include "shell/guarded_callback.h"
+
+namespace {
+
+constexpr const char* handlerName = "miruneaTabCount";
+
+std::string stringProperty(JSCValue* object, const char* name) {
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    std::string text;
+    if (jsc_value_is_string(value)) {
+        char* utf8 = jsc_value_to_string(value);
+        text = utf8;
+        g_free(utf8);
+    }
+    g_object_unref(value);
+    return text;
+}
+
+TabCountMessage::Kind kindNamed(std::string_view name) {
+    using Kind = TabCountMessage::Kind;
+    if (name == "menuTarget") return Kind::menuTarget;
+    if (name == "menuRefused") return Kind::menuRefused;
+    if (name == "focus") return Kind::focus;
+    if (name == "tabDown") return Kind::tabDown;
+    if (name == "changed") return Kind::changed;
+    if (name == "key") return Kind::key;
+    if (name == "typed") return Kind::typed;
+    if (name == "click") return Kind::click;
+    return Kind::unknown;
+}
+
+std::string scriptFor(TabCountWorld::Role role) {
+    const char* roleName = role == TabCountWorld::Role::pane ? "pane" : "counter";
+    return std::string("(") + tabCountScript + ")(\"" + roleName + "\");";
+}
+
+}  // namespace
+
+bool booleanProperty(JSCValue* object, const char* name) {
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    const bool set = jsc_value_to_boolean(value);
+    g_object_unref(value);
+    return set;
+}
+
+std::optional<ReportedElement> elementProperty(JSCValue* object, const char* name) {
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    std::optional<ReportedElement> element = reportedElement(value);
+    g_object_unref(value);
+    return element;
+}
+
+std::optional<ReportedElement> reportedElement(JSCValue* value) {
+    if (!jsc_value_is_object(value) || jsc_value_is_null(value)) return std::nullopt;
+    ReportedElement reported;
+    reported.key = stringProperty(value, "key");
+    mirunea::PageElement& element = reported.element;
+    element.tag = stringProperty(value, "tag");
+    element.type = stringProperty(value, "type");
+    element.role = stringProperty(value, "role");
+    element.id = stringProperty(value, "id");
+    element.name = stringProperty(value, "name");
+    element.label = stringProperty(value, "label");
+    element.placeholder = stringProperty(value, "placeholder");
+    element.text = stringProperty(value, "text");
+    element.inFrame = booleanProperty(value, "inFrame");
+    element.inRadioGroup = booleanProperty(value, "inRadioGroup");
+    element.inShadowTree = booleanProperty(value, "inShadowTree");
+    return reported;
+}
+
+void showMarks(WebKitWebView* view, const std::vector<std::string>& keys) {
+    // Keys are JSON texts, which never hold a raw line break.
+    std::string joined;
+    for (const std::string& key : keys) joined += (joined.empty() ? "" : "\n") + key;
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(joined.c_str()));
+    callInWorld(view, "miruneaTabCount.showMarks(keys.split('\\n'));", g_variant_builder_end(&arguments));
+}
+
+void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments) {
+    webkit_web_view_call_async_javascript_function(view, body, -1, arguments, TabCountWorld::worldName,
+                                                   nullptr, nullptr, nullptr, nullptr);
+}
+
+TabCountWorld::TabCountWorld(WebKitWebView* view, Role role, Listener listener)
+    : contentManager_(webkit_web_view_get_user_content_manager(view)), listener_(std::move(listener)) {
+    const std::string source = scriptFor(role);
+    WebKitUserScript* script = webkit_user_script_new_for_world(
+        source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        worldName, nullptr, nullptr);
+    webkit_user_content_manager_add_script(contentManager_, script);
+    webkit_user_script_unref(script);
+    const std::string signal = std::string("script-message-received::") + handlerName;
+    g_signal_connect(contentManager_, signal.c_str(), G_CALLBACK(guarded<&TabCountWorld::OnMessage>), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(contentManager_, handlerName,
+                                                                         worldName);
+}
+
+TabCountWorld::~TabCountWorld() {
+    g_signal_handlers_disconnect_by_data(contentManager_, this);
+    webkit_user_content_manager_unregister_script_message_handler_in_world(contentManager_, handlerName,
+                                                                           worldName);
+    webkit_user_content_manager_remove_all_scripts(contentManager_);
+}
+
+void TabCountWorld::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_object(value)) return;
+    TabCountMessage message;
+    message.kind = kindNamed(stringProperty(value, "kind"));
+    message.element =
+        elementProperty(value, message.kind == TabCountMessage::Kind::menuTarget ? "clicked" : "element");
+    message.meant = elementProperty(value, "meant");
+    message.whyNotATabStop = stringProperty(value, "why");
+    message.pressed = stringProperty(value, "pressed");
+    message.keyName = stringProperty(value, "name");
+    message.fieldType = stringProperty(value, "field");
+    static_cast<TabCountWorld*>(self)->listener_(message);
+}

@@ -1,0 +1,121 @@
+#include "core/page_keys/key_recording.h"
+
+#include "core/script/palette.h"
+
+namespace mirunea {
+
+namespace {
+
+// A palette line with its bracket holding the count, e.g. "Tab[*]" with 3 → "Tab[3]".
+std::string withCount(std::string_view paletteLineText, int count) {
+    const std::string_view prefix = paletteLineText.substr(0, paletteLineText.find('['));
+    return std::string(prefix) + "[" + std::to_string(count) + "]";
+}
+
+std::string_view fixedLine(RecordedKey key) {
+    switch (key) {
+        case RecordedKey::shiftTab:
+            return paletteLine("Button8");
+        case RecordedKey::space:
+            return paletteLine("Button9");
+        case RecordedKey::altEnter:
+            return paletteLine("Button7");
+        default:
+            return {};
+    }
+}
+
+// The palette line for typing into a field of this type; empty for a field that is not one line.
+std::string_view fieldLine(std::string_view fieldType) {
+    if (fieldType == "password") return paletteLine("Button12");
+    if (fieldType == "email") return paletteLine("Button15");
+    for (std::string_view oneLine : {"text", "search", "tel", "url", "number"})
+        if (fieldType == oneLine) return paletteLine("Button11");
+    return {};
+}
+
+}  // namespace
+
+void KeyRecording::endRun(RecordingStep& step) {
+    if (run_ == Run::tab) step.lines.push_back(withCount(paletteLine("Button6"), runLength_));
+    if (run_ == Run::down) step.lines.push_back(withCount(paletteLine("Button10"), runLength_));
+    run_ = Run::none;
+    runLength_ = 0;
+}
+
+RecordingStep KeyRecording::afterOtherEvent() {
+    RecordingStep step;
+    endRun(step);
+    latestWasRecordedKey_ = false;
+    return step;
+}
+
+RecordingStep KeyRecording::keyPressed(RecordedKey key) {
+    const Run run = key == RecordedKey::tab ? Run::tab : key == RecordedKey::down ? Run::down : Run::none;
+    RecordingStep step;
+    if (run == Run::none || run != run_) endRun(step);
+    if (run == Run::none) {
+        step.lines.emplace_back(fixedLine(key));
+    } else {
+        run_ = run;
+        ++runLength_;
+    }
+    latestWasRecordedKey_ = true;
+    return step;
+}
+
+RecordingStep KeyRecording::unmappedKeyPressed(const std::string& name) {
+    RecordingStep step = afterOtherEvent();
+    if (namedKeys_.insert(name).second)
+        step.notice = "キー「" + name + "」は記録されません: 自動化プログラムが押せる行がありません。";
+    return step;
+}
+
+RecordingStep KeyRecording::typedInto(std::string_view fieldType) {
+    RecordingStep step = afterOtherEvent();
+    if (fieldLineWritten_) return step;
+    fieldLineWritten_ = true;
+    const std::string_view line = fieldLine(fieldType);
+    if (!line.empty()) {
+        step.lines.emplace_back(line);
+    } else if (namedKeys_.insert("複数行の欄への入力").second) {
+        step.notice =
+            "複数行の欄への入力は記録されません: 自動化プログラムが入力できるのは 1 行の欄だけです。";
+    }
+    return step;
+}
+
+void KeyRecording::focusMoved() {
+    fieldLineWritten_ = false;
+}
+
+RecordingStep KeyRecording::clicked(const PageElement& element) {
+    RecordingStep step = afterOtherEvent();
+    step.lines.push_back("# クリック: " + describeElement(element));
+    if (!clickWarned_) {
+        clickWarned_ = true;
+        step.notice =
+            "クリックはコメント行として残しました: 自動化プログラムはクリックしません。"
+            "キー操作に置き換えてください。";
+    }
+    return step;
+}
+
+RecordingStep KeyRecording::loadStarted(bool byUserAction) {
+    const bool byRecordedKey = byUserAction && latestWasRecordedKey_;
+    RecordingStep step = afterOtherEvent();
+    if (byRecordedKey) step.lines.emplace_back(paletteLine("Button16"));
+    return step;
+}
+
+RecordingStep KeyRecording::stopped() {
+    return afterOtherEvent();
+}
+
+std::string KeyRecording::status() const {
+    if (run_ == Run::tab) return "記録中 — Tab " + std::to_string(runLength_) + " 回";
+    if (run_ == Run::down) return "記録中 — ↓キー " + std::to_string(runLength_) + " 回";
+    return "記録中";
+}
+
+}  // namespace mirunea

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/page_keys/tab_count_report.h"
+
+namespace mirunea {
+
+// The keys that become script lines when pressed in the page.
+enum class RecordedKey { tab, shiftTab, space, altEnter, down };
+
+// What one event of a recording adds: the lines to append, in order, and a message for the bar (empty
+// when there is nothing new to tell).
+struct RecordingStep {
+    std::vector<std::string> lines;
+    std::string notice;
+};
+
+// Turns what the user does in the page during a recording into script lines of the palette's vocabulary.
+// Lines are only ever appended, so a run of Tab (or Down) presses is held back and written as one
+// "Tab[n]" (or "Tai-Vkdown[n]") when something else happens or the recording ends; the bar shows the
+// running count meanwhile (see status). The text the user types is never given to it: only the kind of
+// field it went to.
+class KeyRecording {
+public:
+    RecordingStep keyPressed(RecordedKey key);
+    // A key that no line replays (Escape, Enter without Alt, a character outside a field...), by a name
+    // that never holds the character typed. The bar names each such key once.
+    RecordingStep unmappedKeyPressed(const std::string& name);
+    // Text went into the focused field, whose input type ("password", "email", "text"...) or tag
+    // ("textarea", or "editable" for an editable element) is given. One line per visit of a field.
+    RecordingStep typedInto(std::string_view fieldType);
+    // The focus moved to another element: typing after it is another field visit.
+    void focusMoved();
+    // A click in the page, which no key replays: a comment line names what was clicked.
+    RecordingStep clicked(const PageElement& element);
+    // The page starts loading another document. One that a recorded key started (the user's own action,
+    // with no other event after that key) gets a wait after the key's line.
+    RecordingStep loadStarted(bool byUserAction);
+    RecordingStep stopped();
+
+    // The bar's lasting text while recording, with the count of a running Tab or Down run.
+    std::string status() const;
+    // Tab presses of the run under way, 0 when none runs.
+    int runningTabs() const { return run_ == Run::tab ? runLength_ : 0; }
+
+private:
+    enum class Run { none, tab, down };
+    // Ends the run under way, writing its line.
+    void endRun(RecordingStep& step);
+    RecordingStep afterOtherEvent();
+
+    Run run_ = Run::none;
+    int runLength_ = 0;
+    bool fieldLineWritten_ = false;
+    // The latest event was a recorded key, so a load starting now is that key's doing.
+    bool latestWasRecordedKey_ = false;
+    bool clickWarned_ = false;
+    std::set<std::string> namedKeys_;
+};
+
+}  // namespace mirunea

@@ -1,0 +1,133 @@
+#include "core/page_keys/key_recording.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mirunea::KeyRecording;
+using mirunea::PageElement;
+using mirunea::RecordedKey;
+using mirunea::RecordingStep;
+
+using Event = std::function<RecordingStep(KeyRecording&)>;
+
+Event key(RecordedKey pressed) {
+    return [pressed](KeyRecording& recording) { return recording.keyPressed(pressed); };
+}
+Event unmapped(std::string name) {
+    return [name](KeyRecording& recording) { return recording.unmappedKeyPressed(name); };
+}
+Event typed(std::string fieldType) {
+    return [fieldType](KeyRecording& recording) { return recording.typedInto(fieldType); };
+}
+Event focusMoved() {
+    return [](KeyRecording& recording) {
+        recording.focusMoved();
+        return RecordingStep{};
+    };
+}
+Event load(bool byUserAction) {
+    return [byUserAction](KeyRecording& recording) { return recording.loadStarted(byUserAction); };
+}
+Event click(std::string tag, std::string text) {
+    return [tag, text](KeyRecording& recording) {
+        PageElement element;
+        element.tag = tag;
+        element.text = text;
+        return recording.clicked(element);
+    };
+}
+
+const Event tab = key(RecordedKey::tab);
+const Event down = key(RecordedKey::down);
+
+struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<std::string> lines;  // all lines appended, the recording's end included
+};
+
+// Every line the events append, in order, and the bar's notices.
+std::vector<std::string> linesOf(const std::vector<Event>& events,
+                                 std::vector<std::string>* notices = nullptr) {
+    KeyRecording recording;
+    std::vector<std::string> lines;
+    auto take = [&](const RecordingStep& step) {
+        lines.insert(lines.end(), step.lines.begin(), step.lines.end());
+        if (notices && !step.notice.empty()) notices->push_back(step.notice);
+    };
+    for (const Event& event : events) take(event(recording));
+    take(recording.stopped());
+    return lines;
+}
+
+TEST(KeyRecording, AppendsTheLinesOfWhatWasDone) {
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"a Tab run is one line, written when it ends", {tab, tab, tab}, {"Tab[3]"}},
+        {"Shift+Tab ends a Tab run",
+         {tab, tab, key(RecordedKey::shiftTab), tab},
+         {"Tab[2]", "ShiftTab", "Tab[1]"}},
+        {"each press of Space, Shift+Tab or Alt+Enter is a line",
+         {key(RecordedKey::space), key(RecordedKey::space), key(RecordedKey::shiftTab),
+          key(RecordedKey::altEnter)},
+         {"Space", "Space", "ShiftTab", "AltEnter"}},
+        {"a Down run holds its count in the bracket",
+         {tab, down, down, down, tab},
+         {"Tab[1]", "Tai-Vkdown[3]", "Tab[1]"}},
+        {"login form",
+         {tab, tab, focusMoved(), typed("text"), typed("text"), tab, focusMoved(), typed("password"),
+          key(RecordedKey::altEnter), load(true)},
+         {"Tab[2]", "Tai-ID", "Tab[1]", "Tai-Pass", "AltEnter", "wait[3]"}},
+        {"e-mail and one-line kinds",
+         {focusMoved(), typed("email"), focusMoved(), typed("search")},
+         {"Tai-mail", "Tai-ID"}},
+        {"one line per field visit, another visit of the same kind is another line",
+         {focusMoved(), typed("text"), typed("text"), focusMoved(), typed("text")},
+         {"Tai-ID", "Tai-ID"}},
+        {"typing in a field ends a Down run", {down, down, typed("text")}, {"Tai-Vkdown[2]", "Tai-ID"}},
+        {"a multi-line field gives no line", {focusMoved(), typed("textarea"), tab}, {"Tab[1]"}},
+        {"an unmapped key ends a run and adds nothing", {tab, unmapped("Escape"), tab}, {"Tab[1]", "Tab[1]"}},
+        {"a load ends a run; no wait when the page loaded by itself", {tab, tab, load(false)}, {"Tab[2]"}},
+        {"no wait after a load that follows an unmapped key",
+         {key(RecordedKey::space), unmapped("Enter"), load(true)},
+         {"Space"}},
+        {"no wait after a click's load", {click("a", "次へ"), load(true)}, {"# クリック: 「次へ」のリンク"}},
+        {"a wait after a key's line even when a run was held",
+         {tab, key(RecordedKey::space), load(true), tab},
+         {"Tab[1]", "Space", "wait[3]", "Tab[1]"}},
+        {"a click ends a run and is a comment",
+         {tab, tab, click("button", "送信"), tab},
+         {"Tab[2]", "# クリック: 「送信」ボタン", "Tab[1]"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(linesOf(c.events), c.lines) << c.name;
+}
+
+TEST(KeyRecording, TheBarNamesEachUnmappedKeyAndWarnsOfClicksOnce) {
+    std::vector<std::string> notices;
+    linesOf({unmapped("Escape"), unmapped("Enter"), unmapped("Escape"), click("a", "x"), click("a", "y"),
+             typed("textarea"), focusMoved(), typed("textarea")},
+            &notices);
+    ASSERT_EQ(notices.size(), 4u);
+    EXPECT_NE(notices[0].find("Escape"), std::string::npos);
+    EXPECT_NE(notices[1].find("Enter"), std::string::npos);
+    EXPECT_NE(notices[2].find("クリック"), std::string::npos);
+    EXPECT_NE(notices[3].find("複数行"), std::string::npos);
+}
+
+TEST(KeyRecording, TheStatusShowsTheRunningCount) {
+    KeyRecording recording;
+    EXPECT_EQ(recording.status(), "記録中");
+    for (int press = 0; press < 4; ++press) recording.keyPressed(RecordedKey::tab);
+    EXPECT_EQ(recording.runningTabs(), 4);
+    EXPECT_NE(recording.status().find("Tab 4"), std::string::npos);
+    EXPECT_EQ(recording.stopped().lines, std::vector<std::string>{"Tab[4]"});
+    EXPECT_EQ(recording.runningTabs(), 0);
+    EXPECT_EQ(recording.status(), "記録中");
+}
+
+}  // namespace
