@@ -21,7 +21,7 @@
 #include "web_engine/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
 #include "page_keys/key_recorder_gtk.h"
-#include "page_keys/tab_count_world_gtk.h"
+#include "page_keys/page_script_world_gtk.h"
 #include "tests/support/keyboard_focus.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
@@ -138,11 +138,11 @@ int main(int argc, char** argv) {
         g_signal_connect(view, "load-changed", G_CALLBACK(onLoad), &loads);
         waitFor([&] { return loads == 1; });
 
-        // The pane as the program sets it up for the counter and the recording (see TabCountMenu).
+        // The pane as the program sets it up for the counter and the recording (see PageKeysMenu).
         int linesAppended = 0;
         KeyRecorder recorder(view, *pane->native().loader, pane->native().messageBar,
                              [&](const std::string&) { ++linesAppended; });
-        TabCountWorld world(view, TabCountWorld::Role::pane, [&](const TabCountMessage& message) {
+        PageScriptWorld world(view, PageScriptWorld::Role::pane, [&](const PageScriptMessage& message) {
             if (recorder.Recording()) recorder.Hear(message);
         });
         FocusChanges focusChanges(view);

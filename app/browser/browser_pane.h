@@ -33,7 +33,7 @@ public:
     };
     // The page's context menu then offers to count the Tab presses to an element and append the line.
     // The Windows build offers no counter yet: its engine part could not be tested here.
-    void OfferTabCounter(ScriptAccess script);
+    void OfferPageKeys(ScriptAccess script);
 
     // What the pane last asked the engine to load; empty before the first load.
     const std::string& RequestedAddress() const { return requestedAddress_; }
@@ -45,5 +45,5 @@ private:
     const BrowserEngine& engine_;
     std::unique_ptr<Native> native_;
     std::string requestedAddress_;
-    std::optional<ScriptAccess> tabCounterScript_;
+    std::optional<ScriptAccess> pageKeysScript_;
 };

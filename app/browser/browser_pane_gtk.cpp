@@ -97,7 +97,7 @@ BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
 // the pane.
 BrowserPane::~BrowserPane() {
     native_->messageBar.Clear();
-    native_->tabCountMenu.reset();
+    native_->pageKeysMenu.reset();
     native_->loader.reset();
     native_->failurePages.reset();
     if (native_->view != nullptr) {
@@ -116,21 +116,21 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         native_->failurePages = std::make_unique<LoadFailurePages>(view, *engine_.native().memoryWatch);
         native_->loader = std::make_unique<PageLoader>(
             view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
-        if (tabCounterScript_)
-            native_->tabCountMenu = std::make_unique<TabCountMenu>(view, *native_->loader,
-                                                                   native_->messageBar, *tabCounterScript_);
+        if (pageKeysScript_)
+            native_->pageKeysMenu = std::make_unique<PageKeysMenu>(view, *native_->loader,
+                                                                   native_->messageBar, *pageKeysScript_);
         // From now on the view takes the focus that the pane had.
         const bool hadFocus = gtk_widget_has_focus(native_->holder);
         gtk_widget_set_can_focus(native_->holder, FALSE);
         if (hadFocus) gtk_widget_grab_focus(GTK_WIDGET(view));
     }
-    if (native_->tabCountMenu) native_->tabCountMenu->AddressLoading();
+    if (native_->pageKeysMenu) native_->pageKeysMenu->AddressLoading();
     // The page is left: a question it waits on is answered キャンセル, and what the bar said of it goes.
     native_->messageBar.Clear();
     requestedAddress_ = mirunea::addressToLoad(typedAddress);
     native_->loader->Load(requestedAddress_);
 }
 
-void BrowserPane::OfferTabCounter(ScriptAccess script) {
-    tabCounterScript_ = std::move(script);
+void BrowserPane::OfferPageKeys(ScriptAccess script) {
+    pageKeysScript_ = std::move(script);
 }

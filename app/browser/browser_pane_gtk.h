@@ -8,7 +8,7 @@
 #include "browser/load_failure_pages_gtk.h"
 #include "browser/page_loader_gtk.h"
 #include "browser/page_message_bar_gtk.h"
-#include "page_keys/tab_count_menu_gtk.h"
+#include "page_keys/page_keys_menu_gtk.h"
 
 struct BrowserPane::Native {
     GtkWidget* holder = nullptr;    // the pane's own widget, present from the start
@@ -16,5 +16,5 @@ struct BrowserPane::Native {
     std::unique_ptr<PageLoader> loader;
     std::unique_ptr<LoadFailurePages> failurePages;
     PageMessageBar messageBar;                   // below the view
-    std::unique_ptr<TabCountMenu> tabCountMenu;  // with the view, when the window offers the counter
+    std::unique_ptr<PageKeysMenu> pageKeysMenu;  // with the view, when the window offers the counter
 };

@@ -150,4 +150,4 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
     VariantClear(&headers);
 }
 
-void BrowserPane::OfferTabCounter(ScriptAccess) {}
+void BrowserPane::OfferPageKeys(ScriptAccess) {}

@@ -28,7 +28,7 @@ KeyRecorder::KeyRecorder(WebKitWebView* paneView, PageLoader& paneLoader, PageMe
       // Every frame of every page loaded while recording watches from its start.
       flagScript_(webkit_user_script_new_for_world(
           "globalThis.miruneaRecording = true;", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, TabCountWorld::worldName, nullptr, nullptr)) {
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, PageScriptWorld::worldName, nullptr, nullptr)) {
     g_signal_connect(view_, "decide-policy", G_CALLBACK(guarded<&KeyRecorder::OnDecidePolicy>), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&KeyRecorder::OnLoadChanged>), this);
     g_signal_connect(view_, "notify::uri", G_CALLBACK(guarded<&KeyRecorder::OnAddressChanged>), this);
@@ -72,9 +72,9 @@ void KeyRecorder::SetPageFlag(bool recording) {
     callInWorld(view_, "globalThis.miruneaRecording = on;", g_variant_builder_end(&arguments));
 }
 
-void KeyRecorder::Hear(const TabCountMessage& message) {
+void KeyRecorder::Hear(const PageScriptMessage& message) {
     if (!recording_ || ownLoadPending_) return;
-    using Kind = TabCountMessage::Kind;
+    using Kind = PageScriptMessage::Kind;
     switch (message.kind) {
         case Kind::key:
             if (const auto key = recordedKeyNamed(message.pressed)) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "page_keys/tab_count_world_gtk.h"
+#include "page_keys/page_script_world_gtk.h"
 #include "core/page_keys/key_recording.h"
 
 class PageLoader;
@@ -35,7 +35,7 @@ public:
     // Writes what is held back (a Tab or Down run) and ends the recording.
     void Stop();
     // What the page's script world told; heard only while recording.
-    void Hear(const TabCountMessage& message);
+    void Hear(const PageScriptMessage& message);
 
 private:
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

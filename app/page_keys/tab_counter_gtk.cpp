@@ -49,7 +49,7 @@ void pressTab(WebKitWebView* view) {
 // Where the focus is and whether the target is on the page, asked of the counter's script. Sent after
 // the engine has handled a press, it also comes back after every focus change that press caused.
 constexpr const char* whereIsTheFocus =
-    "return {focused: miruneaTabCount.focused(), targetThere: miruneaTabCount.exists(key)};";
+    "return {focused: miruneaPageKeys.focused(), targetThere: miruneaPageKeys.exists(key)};";
 
 // Long enough for any page to handle a key press; a frame whose scripts are off never reports one.
 constexpr guint tabDownWaitMs = 1000;
@@ -77,8 +77,8 @@ void TabCounter::CreateView() {
     webkit_web_view_set_settings(view_, webkit_web_view_get_settings(paneView_));
     g_signal_connect(view_, "script-dialog", G_CALLBACK(guardedAsHandled<answerScriptDialog>), nullptr);
     g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&TabCounter::OnLoadChanged>), this);
-    world_ = std::make_unique<TabCountWorld>(view_, TabCountWorld::Role::counter,
-                                             [this](const TabCountMessage& message) { OnMessage(message); });
+    world_ = std::make_unique<PageScriptWorld>(view_, PageScriptWorld::Role::counter,
+                                             [this](const PageScriptMessage& message) { OnMessage(message); });
     loader_ = std::make_unique<PageLoader>(view_, [] { return false; });
     window_ = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -146,8 +146,8 @@ void TabCounter::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
     }
 }
 
-void TabCounter::OnMessage(const TabCountMessage& message) {
-    using Kind = TabCountMessage::Kind;
+void TabCounter::OnMessage(const PageScriptMessage& message) {
+    using Kind = PageScriptMessage::Kind;
     if (stage_ == Stage::loading || stage_ == Stage::settling) {
         if (message.kind == Kind::changed || message.kind == Kind::focus) lastChangeAt_ = Clock::now();
         if (message.kind == Kind::focus) focusAtLoad_ = message.element;
@@ -203,7 +203,7 @@ void TabCounter::AskWhereTheFocusIs() {
     g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&arguments, "{sv}", "key", g_variant_new_string(targetKey_.c_str()));
     webkit_web_view_call_async_javascript_function(
-        view_, whereIsTheFocus, -1, g_variant_builder_end(&arguments), TabCountWorld::worldName, nullptr,
+        view_, whereIsTheFocus, -1, g_variant_builder_end(&arguments), PageScriptWorld::worldName, nullptr,
         focusQuestion_, guarded<&TabCounter::OnFocusAnswer>, this);
 }
 

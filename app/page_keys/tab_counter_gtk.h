@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "page_keys/tab_count_world_gtk.h"
+#include "page_keys/page_script_world_gtk.h"
 #include "core/page_keys/tab_count_report.h"
 
 class PageLoader;
@@ -36,7 +36,6 @@ public:
     // Starts counting to the element the key names; done comes later, once. A count under way is dropped.
     void Count(const std::string& address, const std::string& targetKey, Done done);
     void Cancel();
-    bool Counting() const { return static_cast<bool>(done_); }
 
     // How long a page must stay unchanged to count as quiet, and how long the counter waits for that.
     static constexpr std::chrono::milliseconds quietFor{300};
@@ -50,9 +49,8 @@ private:
 
     void CreateView();
     void StartRound();
-    void OnMessage(const TabCountMessage& message);
+    void OnMessage(const PageScriptMessage& message);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
     static gboolean OnSettleTick(gpointer self);
     void StartPressing();
     void PressTab();
@@ -66,7 +64,7 @@ private:
     WebKitWebView* paneView_;
     GtkWidget* window_ = nullptr;  // offscreen
     WebKitWebView* view_ = nullptr;
-    std::unique_ptr<TabCountWorld> world_;
+    std::unique_ptr<PageScriptWorld> world_;
     std::unique_ptr<PageLoader> loader_;
 
     std::string address_;

@@ -45,7 +45,7 @@ std::string BrowserPaneTest::evaluate(const std::string& script) {
 
 void BrowserPaneTest::refuseNextLine(std::exception_ptr refusal) {
     lineRefusal_ = std::move(refusal);
-    pane().OfferTabCounter({[this] { return address().GetValue().utf8_string(); },
+    pane().OfferPageKeys({[this] { return address().GetValue().utf8_string(); },
                             [this](const std::string& line) {
                                 if (lineRefusal_)
                                     std::rethrow_exception(std::exchange(lineRefusal_, nullptr));

@@ -1,13 +1,13 @@
-#include "page_keys/tab_count_world_gtk.h"
+#include "page_keys/page_script_world_gtk.h"
 
 #include <string_view>
 
-#include "page_keys/tab_count_script.h"
+#include "page_keys/page_script.h"
 #include "shell/guarded_callback.h"
 
 namespace {
 
-constexpr const char* handlerName = "miruneaTabCount";
+constexpr const char* handlerName = "miruneaPageKeys";
 
 std::string stringProperty(JSCValue* object, const char* name) {
     JSCValue* value = jsc_value_object_get_property(object, name);
@@ -21,8 +21,8 @@ std::string stringProperty(JSCValue* object, const char* name) {
     return text;
 }
 
-TabCountMessage::Kind kindNamed(std::string_view name) {
-    using Kind = TabCountMessage::Kind;
+PageScriptMessage::Kind kindNamed(std::string_view name) {
+    using Kind = PageScriptMessage::Kind;
     if (name == "menuTarget") return Kind::menuTarget;
     if (name == "menuRefused") return Kind::menuRefused;
     if (name == "focus") return Kind::focus;
@@ -34,9 +34,9 @@ TabCountMessage::Kind kindNamed(std::string_view name) {
     return Kind::unknown;
 }
 
-std::string scriptFor(TabCountWorld::Role role) {
-    const char* roleName = role == TabCountWorld::Role::pane ? "pane" : "counter";
-    return std::string("(") + tabCountScript + ")(\"" + roleName + "\");";
+std::string scriptFor(PageScriptWorld::Role role) {
+    const char* roleName = role == PageScriptWorld::Role::pane ? "pane" : "counter";
+    return std::string("(") + pageScript + ")(\"" + roleName + "\");";
 }
 
 }  // namespace
@@ -81,15 +81,15 @@ void showMarks(WebKitWebView* view, const std::vector<std::string>& keys) {
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(joined.c_str()));
-    callInWorld(view, "miruneaTabCount.showMarks(keys.split('\\n'));", g_variant_builder_end(&arguments));
+    callInWorld(view, "miruneaPageKeys.showMarks(keys.split('\\n'));", g_variant_builder_end(&arguments));
 }
 
 void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments) {
-    webkit_web_view_call_async_javascript_function(view, body, -1, arguments, TabCountWorld::worldName,
+    webkit_web_view_call_async_javascript_function(view, body, -1, arguments, PageScriptWorld::worldName,
                                                    nullptr, nullptr, nullptr, nullptr);
 }
 
-TabCountWorld::TabCountWorld(WebKitWebView* view, Role role, Listener listener)
+PageScriptWorld::PageScriptWorld(WebKitWebView* view, Role role, Listener listener)
     : contentManager_(webkit_web_view_get_user_content_manager(view)), listener_(std::move(listener)) {
     const std::string source = scriptFor(role);
     WebKitUserScript* script = webkit_user_script_new_for_world(
@@ -98,29 +98,29 @@ TabCountWorld::TabCountWorld(WebKitWebView* view, Role role, Listener listener)
     webkit_user_content_manager_add_script(contentManager_, script);
     webkit_user_script_unref(script);
     const std::string signal = std::string("script-message-received::") + handlerName;
-    g_signal_connect(contentManager_, signal.c_str(), G_CALLBACK(guarded<&TabCountWorld::OnMessage>), this);
+    g_signal_connect(contentManager_, signal.c_str(), G_CALLBACK(guarded<&PageScriptWorld::OnMessage>), this);
     webkit_user_content_manager_register_script_message_handler_in_world(contentManager_, handlerName,
                                                                          worldName);
 }
 
-TabCountWorld::~TabCountWorld() {
+PageScriptWorld::~PageScriptWorld() {
     g_signal_handlers_disconnect_by_data(contentManager_, this);
     webkit_user_content_manager_unregister_script_message_handler_in_world(contentManager_, handlerName,
                                                                            worldName);
     webkit_user_content_manager_remove_all_scripts(contentManager_);
 }
 
-void TabCountWorld::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+void PageScriptWorld::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_object(value)) return;
-    TabCountMessage message;
+    PageScriptMessage message;
     message.kind = kindNamed(stringProperty(value, "kind"));
     message.element =
-        elementProperty(value, message.kind == TabCountMessage::Kind::menuTarget ? "clicked" : "element");
+        elementProperty(value, message.kind == PageScriptMessage::Kind::menuTarget ? "clicked" : "element");
     message.meant = elementProperty(value, "meant");
     message.whyNotATabStop = stringProperty(value, "why");
     message.pressed = stringProperty(value, "pressed");
     message.keyName = stringProperty(value, "name");
     message.fieldType = stringProperty(value, "field");
-    static_cast<TabCountWorld*>(self)->listener_(message);
+    static_cast<PageScriptWorld*>(self)->listener_(message);
 }

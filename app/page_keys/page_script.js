@@ -4,7 +4,7 @@
 // the hidden view that counts (where it reports every focus change, every Tab press and every change of
 // the page).
 (role) => {
-    const post = (message) => window.webkit.messageHandlers.miruneaTabCount.postMessage(message);
+    const post = (message) => window.webkit.messageHandlers.miruneaPageKeys.postMessage(message);
 
     // Where this frame sits: its index among its parent's frames, from the top down; "" for the page.
     const framePath = (() => {
@@ -379,7 +379,7 @@
     addEventListener('mousedown', clearMarks, true);
 
     // What the program asks of the page through its own world.
-    globalThis.miruneaTabCount = {
+    globalThis.miruneaPageKeys = {
         showMarks,
         clearMarks,
         // The element with the keyboard focus, described; null when the page itself has it.

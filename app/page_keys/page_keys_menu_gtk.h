@@ -6,24 +6,24 @@
 
 #include "browser/browser_pane.h"
 #include "page_keys/key_recorder_gtk.h"
-#include "page_keys/tab_count_world_gtk.h"
+#include "page_keys/page_script_world_gtk.h"
 #include "page_keys/tab_counter_gtk.h"
 
 class PageLoader;
 class PageMessageBar;
 
-// The pane's Tab counter as the user meets it: the first item of the page's context menu counts the
-// Tab presses to the element the menu was opened on, appends the line, tells the result in the bar and
-// numbers the stops on the page. A page that cancels the context menu still gets the item, in a menu
-// of the program's own. Its second item starts and ends record mode (see KeyRecorder).
-class TabCountMenu {
+// The key features as the user meets them in the page's context menu: the first item counts the Tab
+// presses to the element the menu was opened on, appends the line, tells the result in the bar and
+// numbers the stops on the page; the second starts and ends record mode (see KeyRecorder). A page that
+// cancels the context menu still gets the items, in a menu of the program's own.
+class PageKeysMenu {
 public:
     // Made with the pane's view and loader, before its first load.
-    TabCountMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
+    PageKeysMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
                  BrowserPane::ScriptAccess script);
-    ~TabCountMenu();
-    TabCountMenu(const TabCountMenu&) = delete;
-    TabCountMenu& operator=(const TabCountMenu&) = delete;
+    ~PageKeysMenu();
+    PageKeysMenu(const PageKeysMenu&) = delete;
+    PageKeysMenu& operator=(const PageKeysMenu&) = delete;
 
     static constexpr const char* itemLabel = "ここまでの Tab 数を追加";
 
@@ -40,7 +40,7 @@ private:
     static void OnOwnRecordItemChosen(GtkMenuItem*, gpointer self);
     void StartOrStopRecording();
     static gboolean OnInput(GtkWidget*, GdkEvent* event, gpointer self);
-    void OnMessage(const TabCountMessage& message);
+    void OnMessage(const PageScriptMessage& message);
     void PopUpOwnMenu();
     void CountToMenuTarget();
     void TellCount(const ReportedElement& target, TabCounter::Result result);
@@ -48,7 +48,7 @@ private:
     WebKitWebView* view_;
     PageMessageBar& bar_;
     BrowserPane::ScriptAccess script_;
-    TabCountWorld world_;
+    PageScriptWorld world_;
     TabCounter counter_;
     KeyRecorder recorder_;
     GSimpleAction* action_;
@@ -59,6 +59,6 @@ private:
     // menu needs to take the pointer and keyboard as a menu of the engine's would.
     GdkEvent* latestInput_ = nullptr;
     // What the page's latest context-menu event was for, until a menu takes it; then the menu's.
-    std::optional<TabCountMessage> latestTarget_;
-    std::optional<TabCountMessage> menuTarget_;
+    std::optional<PageScriptMessage> latestTarget_;
+    std::optional<PageScriptMessage> menuTarget_;
 };

@@ -1,4 +1,4 @@
-#include "page_keys/tab_count_menu_gtk.h"
+#include "page_keys/page_keys_menu_gtk.h"
 
 #include <string>
 
@@ -6,26 +6,26 @@
 #include "core/page_keys/tab_count_report.h"
 #include "shell/guarded_callback.h"
 
-TabCountMenu::TabCountMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
+PageKeysMenu::PageKeysMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
                            BrowserPane::ScriptAccess script)
     : view_(paneView),
       bar_(bar),
       script_(std::move(script)),
-      world_(paneView, TabCountWorld::Role::pane,
-             [this](const TabCountMessage& message) { OnMessage(message); }),
+      world_(paneView, PageScriptWorld::Role::pane,
+             [this](const PageScriptMessage& message) { OnMessage(message); }),
       counter_(paneView),
       recorder_(paneView, paneLoader, bar, script_.appendLine),
       action_(g_simple_action_new("count-tabs", nullptr)),
       recordAction_(g_simple_action_new("record-keys", nullptr)) {
-    g_signal_connect(action_, "activate", G_CALLBACK(guarded<&TabCountMenu::OnItemChosen>), this);
-    g_signal_connect(recordAction_, "activate", G_CALLBACK(guarded<&TabCountMenu::OnRecordItemChosen>), this);
-    g_signal_connect(view_, "context-menu", G_CALLBACK(guarded<&TabCountMenu::OnContextMenu>), this);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&TabCountMenu::OnLoadChanged>), this);
-    g_signal_connect(view_, "button-press-event", G_CALLBACK(guarded<&TabCountMenu::OnInput>), this);
-    g_signal_connect(view_, "key-press-event", G_CALLBACK(guarded<&TabCountMenu::OnInput>), this);
+    g_signal_connect(action_, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnItemChosen>), this);
+    g_signal_connect(recordAction_, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnRecordItemChosen>), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(guarded<&PageKeysMenu::OnContextMenu>), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&PageKeysMenu::OnLoadChanged>), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(guarded<&PageKeysMenu::OnInput>), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(guarded<&PageKeysMenu::OnInput>), this);
 }
 
-TabCountMenu::~TabCountMenu() {
+PageKeysMenu::~PageKeysMenu() {
     g_signal_handlers_disconnect_by_data(view_, this);
     g_signal_handlers_disconnect_by_data(action_, this);
     g_signal_handlers_disconnect_by_data(recordAction_, this);
@@ -35,32 +35,32 @@ TabCountMenu::~TabCountMenu() {
     if (latestInput_ != nullptr) gdk_event_free(latestInput_);
 }
 
-gboolean TabCountMenu::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
+gboolean PageKeysMenu::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
     // Only what opens a context menu is kept: nothing of what the user types stays in memory.
     const bool opensMenu = event->type == GDK_BUTTON_PRESS
                                ? event->button.button == GDK_BUTTON_SECONDARY
                                : event->key.keyval == GDK_KEY_Menu || event->key.keyval == GDK_KEY_F10;
     if (!opensMenu) return FALSE;
-    auto& counting = *static_cast<TabCountMenu*>(self);
+    auto& counting = *static_cast<PageKeysMenu*>(self);
     if (counting.latestInput_ != nullptr) gdk_event_free(counting.latestInput_);
     counting.latestInput_ = gdk_event_copy(event);
     return FALSE;
 }
 
-void TabCountMenu::OnMessage(const TabCountMessage& message) {
+void PageKeysMenu::OnMessage(const PageScriptMessage& message) {
     if (recorder_.Recording()) recorder_.Hear(message);
-    if (message.kind == TabCountMessage::Kind::menuTarget) {
+    if (message.kind == PageScriptMessage::Kind::menuTarget) {
         latestTarget_ = message;
-    } else if (message.kind == TabCountMessage::Kind::menuRefused && latestTarget_) {
+    } else if (message.kind == PageScriptMessage::Kind::menuRefused && latestTarget_) {
         menuTarget_ = std::move(latestTarget_);
         latestTarget_.reset();
         PopUpOwnMenu();
     }
 }
 
-gboolean TabCountMenu::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+gboolean PageKeysMenu::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                                      gpointer self) {
-    auto& counting = *static_cast<TabCountMenu*>(self);
+    auto& counting = *static_cast<PageKeysMenu*>(self);
     // Only a menu the page's script has seen opened is for an element of the page.
     if (!counting.latestTarget_) return FALSE;
     counting.menuTarget_ = std::move(counting.latestTarget_);
@@ -75,15 +75,15 @@ gboolean TabCountMenu::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, Gd
     return FALSE;
 }
 
-void TabCountMenu::PopUpOwnMenu() {
+void PageKeysMenu::PopUpOwnMenu() {
     if (ownMenu_ == nullptr) {
         ownMenu_ = gtk_menu_new();
         GtkWidget* item = gtk_menu_item_new_with_label(itemLabel);
-        g_signal_connect(item, "activate", G_CALLBACK(guarded<&TabCountMenu::OnOwnItemChosen>), this);
+        g_signal_connect(item, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnOwnItemChosen>), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), item);
         ownRecordItem_ = gtk_menu_item_new_with_label(KeyRecorder::startLabel);
         g_signal_connect(ownRecordItem_, "activate",
-                         G_CALLBACK(guarded<&TabCountMenu::OnOwnRecordItemChosen>), this);
+                         G_CALLBACK(guarded<&PageKeysMenu::OnOwnRecordItemChosen>), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), ownRecordItem_);
         gtk_widget_show_all(ownMenu_);
         gtk_menu_attach_to_widget(GTK_MENU(ownMenu_), GTK_WIDGET(view_), nullptr);
@@ -100,23 +100,23 @@ void TabCountMenu::PopUpOwnMenu() {
                            latestInput_);
 }
 
-void TabCountMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {
-    static_cast<TabCountMenu*>(self)->CountToMenuTarget();
+void PageKeysMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {
+    static_cast<PageKeysMenu*>(self)->CountToMenuTarget();
 }
 
-void TabCountMenu::OnOwnItemChosen(GtkMenuItem*, gpointer self) {
-    static_cast<TabCountMenu*>(self)->CountToMenuTarget();
+void PageKeysMenu::OnOwnItemChosen(GtkMenuItem*, gpointer self) {
+    static_cast<PageKeysMenu*>(self)->CountToMenuTarget();
 }
 
-void TabCountMenu::OnRecordItemChosen(GSimpleAction*, GVariant*, gpointer self) {
-    static_cast<TabCountMenu*>(self)->StartOrStopRecording();
+void PageKeysMenu::OnRecordItemChosen(GSimpleAction*, GVariant*, gpointer self) {
+    static_cast<PageKeysMenu*>(self)->StartOrStopRecording();
 }
 
-void TabCountMenu::OnOwnRecordItemChosen(GtkMenuItem*, gpointer self) {
-    static_cast<TabCountMenu*>(self)->StartOrStopRecording();
+void PageKeysMenu::OnOwnRecordItemChosen(GtkMenuItem*, gpointer self) {
+    static_cast<PageKeysMenu*>(self)->StartOrStopRecording();
 }
 
-void TabCountMenu::StartOrStopRecording() {
+void PageKeysMenu::StartOrStopRecording() {
     menuTarget_.reset();
     if (recorder_.Recording()) {
         recorder_.Stop();
@@ -126,9 +126,9 @@ void TabCountMenu::StartOrStopRecording() {
     }
 }
 
-void TabCountMenu::CountToMenuTarget() {
+void PageKeysMenu::CountToMenuTarget() {
     if (!menuTarget_ || !menuTarget_->element) return;
-    const TabCountMessage target = std::move(*menuTarget_);
+    const PageScriptMessage target = std::move(*menuTarget_);
     menuTarget_.reset();
     const ReportedElement& counted = target.meant ? *target.meant : *target.element;
     if (!target.meant || !target.whyNotATabStop.empty()) {
@@ -147,7 +147,7 @@ void TabCountMenu::CountToMenuTarget() {
                    [this, counted](TabCounter::Result result) { TellCount(counted, std::move(result)); });
 }
 
-void TabCountMenu::TellCount(const ReportedElement& target, TabCounter::Result result) {
+void PageKeysMenu::TellCount(const ReportedElement& target, TabCounter::Result result) {
     result.outcome.typedAddress = script_.typedAddress();
     if (const std::optional<std::string> line = mirunea::tabCountLine(result.outcome))
         script_.appendLine(*line);
@@ -157,8 +157,8 @@ void TabCountMenu::TellCount(const ReportedElement& target, TabCounter::Result r
 }
 
 // A count is for the page the user looked at; another page makes it meaningless.
-void TabCountMenu::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-    auto& counting = *static_cast<TabCountMenu*>(self);
+void PageKeysMenu::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto& counting = *static_cast<PageKeysMenu*>(self);
     if (event != WEBKIT_LOAD_STARTED) return;
     counting.counter_.Cancel();
     counting.latestTarget_.reset();

@@ -9,15 +9,15 @@
 
 #include "core/page_keys/tab_count_report.h"
 
-// An element as the counter's script reports it: described, and with the key that finds it again in
+// An element as the program's page script reports it: described, and with the key that finds it again in
 // another load of the page.
 struct ReportedElement {
     mirunea::PageElement element;
     std::string key;
 };
 
-// What the counter's script in a page tells the program.
-struct TabCountMessage {
+// What the program's page script tells it: for the counter, the menu and the recorder alike.
+struct PageScriptMessage {
     enum class Kind { menuTarget, menuRefused, focus, tabDown, changed, key, typed, click, unknown };
     Kind kind = Kind::unknown;
     // focus: the element that got it; menuTarget and click: the one clicked; key: for a Tab that moved
@@ -32,20 +32,20 @@ struct TabCountMessage {
     std::string fieldType;  // typed: the field's input type, "textarea" or "editable"
 };
 
-// The Tab counter's script world in one web view. It puts the script into every frame of every page the
+// The program's script world in one web view. It puts the script into every frame of every page the
 // view loads from then on, in a world of the program's own, and hands each message of it to the
 // listener. Made before the view's first load.
-class TabCountWorld {
+class PageScriptWorld {
 public:
     enum class Role { pane, counter };
-    using Listener = std::function<void(const TabCountMessage&)>;
+    using Listener = std::function<void(const PageScriptMessage&)>;
 
-    TabCountWorld(WebKitWebView* view, Role role, Listener listener);
-    ~TabCountWorld();
-    TabCountWorld(const TabCountWorld&) = delete;
-    TabCountWorld& operator=(const TabCountWorld&) = delete;
+    PageScriptWorld(WebKitWebView* view, Role role, Listener listener);
+    ~PageScriptWorld();
+    PageScriptWorld(const PageScriptWorld&) = delete;
+    PageScriptWorld& operator=(const PageScriptWorld&) = delete;
 
-    static constexpr const char* worldName = "mirunea-tab-count";
+    static constexpr const char* worldName = "mirunea-page-keys";
 
 private:
     static void OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
@@ -61,9 +61,9 @@ bool booleanProperty(JSCValue* object, const char* name);
 std::optional<ReportedElement> elementProperty(JSCValue* object, const char* name);
 
 // Numbers the elements the keys name on the view's page, 1 to n in order, the last as the target (see
-// showMarks in tab_count_script.js).
+// showMarks in page_script.js).
 void showMarks(WebKitWebView* view, const std::vector<std::string>& keys);
 
-// Runs a function body in the counter's world of the view's page with the named arguments (a{sv},
+// Runs a function body in the program's world of the view's page with the named arguments (a{sv},
 // floating), not waiting for its end.
 void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments);
