@@ -117,12 +117,13 @@ gboolean LoadFailurePages::OnDroppedPageLeftSilent(gpointer self) {
 void LoadFailurePages::OnPageProcessEnded(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                           gpointer self) {
     auto* pages = static_cast<LoadFailurePages*>(self);
-    pages->StopWaitingForTheLoad();
     const unsigned endedForMemory = pages->memoryWatch_.EndedSoFar();
     const bool watchEndedOne = endedForMemory != pages->endedForMemorySeen_;
     pages->endedForMemorySeen_ = endedForMemory;
-    // The program's own ending of a process (a hung page's, the pane's own at the end) is no failure.
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    // The program's own ending of a process (a hung page's, the pane's own at the end) is no failure. The
+    // engine ends the process of a page it dropped (after a redirect to a file: address), which the check
+    // for a dropped page tells.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || pages->silenceCheck_ != 0) return;
     const bool tookTooMuch = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT || watchEndedOne;
     showFailurePage(view, tookTooMuch ? mirunea::LoadFailure::TooMuchMemory : mirunea::LoadFailure::PageEnded,
                     webkit_web_view_get_uri(view), nullptr);
