@@ -108,8 +108,8 @@ void TForm1::AppendScriptLine(std::string_view line) {
     scriptEditor_->AppendLine(line);
 }
 
-void TForm1::AppendPaletteLine(std::string_view control) {
-    AppendScriptLine(mirunea::paletteLine(control));
+void TForm1::AppendPaletteLine(mirunea::Command command) {
+    AppendScriptLine(mirunea::paletteLine(command));
 }
 
 void TForm1::Button1Click(wxCommandEvent&) {
@@ -126,37 +126,37 @@ void TForm1::Button4Click(wxCommandEvent&) {
 }
 
 void TForm1::Button6Click(wxCommandEvent&) {
-    AppendPaletteLine("Button6");
+    AppendPaletteLine(mirunea::Command::tab);
 }
 void TForm1::Button7Click(wxCommandEvent&) {
-    AppendPaletteLine("Button7");
+    AppendPaletteLine(mirunea::Command::altEnter);
 }
 void TForm1::Button15Click(wxCommandEvent&) {
-    AppendPaletteLine("Button15");
+    AppendPaletteLine(mirunea::Command::taiMail);
 }
 void TForm1::Button8Click(wxCommandEvent&) {
-    AppendPaletteLine("Button8");
+    AppendPaletteLine(mirunea::Command::shiftTab);
 }
 void TForm1::Button9Click(wxCommandEvent&) {
-    AppendPaletteLine("Button9");
+    AppendPaletteLine(mirunea::Command::space);
 }
 void TForm1::Button10Click(wxCommandEvent&) {
-    AppendPaletteLine("Button10");
+    AppendPaletteLine(mirunea::Command::down);
 }
 void TForm1::Button11Click(wxCommandEvent&) {
-    AppendPaletteLine("Button11");
+    AppendPaletteLine(mirunea::Command::taiId);
 }
 void TForm1::Button12Click(wxCommandEvent&) {
-    AppendPaletteLine("Button12");
+    AppendPaletteLine(mirunea::Command::taiPass);
 }
 void TForm1::Button13Click(wxCommandEvent&) {
-    AppendPaletteLine("Button13");
+    AppendPaletteLine(mirunea::Command::taiRandom);
 }
 void TForm1::Button14Click(wxCommandEvent&) {
-    AppendPaletteLine("Button14");
+    AppendPaletteLine(mirunea::Command::taiGetText);
 }
 void TForm1::Button16Click(wxCommandEvent&) {
-    AppendPaletteLine("Button16");
+    AppendPaletteLine(mirunea::Command::wait);
 }
 
 void TForm1::Button3Click(wxCommandEvent&) {

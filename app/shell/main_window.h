@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/script/palette.h"
 #include "core/script/script_text.h"
 #include "editor/script_editor.h"
 #include "editor/script_file_dialog.h"
@@ -46,7 +47,7 @@ public:
 private:
     void BindEvents(wxWindow& clientArea);
     void AppendScriptLine(std::string_view line);
-    void AppendPaletteLine(std::string_view control);
+    void AppendPaletteLine(mirunea::Command command);
     void MoveFocusWithArrowKeys(wxKeyEvent& event);
     void RaiseMenuClick(wxMenuEvent& event);
     void LoadFromFileMenu();

@@ -6,20 +6,14 @@ namespace mirunea {
 
 namespace {
 
-// A palette line with its bracket holding the count, e.g. "Tab[*]" with 3 → "Tab[3]".
-std::string withCount(std::string_view paletteLineText, int count) {
-    const std::string_view prefix = paletteLineText.substr(0, paletteLineText.find('['));
-    return std::string(prefix) + "[" + std::to_string(count) + "]";
-}
-
 std::string_view fixedLine(RecordedKey key) {
     switch (key) {
         case RecordedKey::shiftTab:
-            return paletteLine("Button8");
+            return paletteLine(Command::shiftTab);
         case RecordedKey::space:
-            return paletteLine("Button9");
+            return paletteLine(Command::space);
         case RecordedKey::altEnter:
-            return paletteLine("Button7");
+            return paletteLine(Command::altEnter);
         default:
             return {};
     }
@@ -27,18 +21,18 @@ std::string_view fixedLine(RecordedKey key) {
 
 // The palette line for typing into a field of this type; empty for a field that is not one line.
 std::string_view fieldLine(std::string_view fieldType) {
-    if (fieldType == "password") return paletteLine("Button12");
-    if (fieldType == "email") return paletteLine("Button15");
+    if (fieldType == "password") return paletteLine(Command::taiPass);
+    if (fieldType == "email") return paletteLine(Command::taiMail);
     for (std::string_view oneLine : {"text", "search", "tel", "url", "number"})
-        if (fieldType == oneLine) return paletteLine("Button11");
+        if (fieldType == oneLine) return paletteLine(Command::taiId);
     return {};
 }
 
 }  // namespace
 
 void KeyRecording::endRun(RecordingStep& step) {
-    if (run_ == Run::tab) step.lines.push_back(withCount(paletteLine("Button6"), runLength_));
-    if (run_ == Run::down) step.lines.push_back(withCount(paletteLine("Button10"), runLength_));
+    if (run_ == Run::tab) step.lines.push_back(lineWithCount(Command::tab, runLength_));
+    if (run_ == Run::down) step.lines.push_back(lineWithCount(Command::down, runLength_));
     run_ = Run::none;
     runLength_ = 0;
 }
@@ -66,8 +60,12 @@ RecordingStep KeyRecording::keyPressed(RecordedKey key) {
 
 RecordingStep KeyRecording::unmappedKeyPressed(const std::string& name) {
     RecordingStep step = afterOtherEvent();
-    if (namedKeys_.insert(name).second)
-        step.notice = "キー「" + name + "」は記録されません: 自動化プログラムが押せる行がありません。";
+    // The page never says which character: only that the key is one.
+    constexpr std::string_view character = "Character";
+    std::string shown = name;
+    if (shown.ends_with(character)) shown.replace(shown.size() - character.size(), character.size(), "文字キー");
+    if (namedKeys_.insert(shown).second)
+        step.notice = "キー「" + shown + "」は記録されません: 自動化プログラムが押せる行がありません。";
     return step;
 }
 
@@ -104,7 +102,7 @@ RecordingStep KeyRecording::clicked(const PageElement& element) {
 RecordingStep KeyRecording::loadStarted(bool byUserAction) {
     const bool byRecordedKey = byUserAction && latestWasRecordedKey_;
     RecordingStep step = afterOtherEvent();
-    if (byRecordedKey) step.lines.emplace_back(paletteLine("Button16"));
+    if (byRecordedKey) step.lines.emplace_back(paletteLine(Command::wait));
     return step;
 }
 

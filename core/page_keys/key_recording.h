@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/page_keys/tab_count_report.h"
+#include "core/page_keys/page_element.h"
 
 namespace mirunea {
 
@@ -28,7 +28,8 @@ class KeyRecording {
 public:
     RecordingStep keyPressed(RecordedKey key);
     // A key that no line replays (Escape, Enter without Alt, a character outside a field...), by a name
-    // that never holds the character typed. The bar names each such key once.
+    // that never holds the character typed: a character key is named "Character", after any modifiers
+    // ("Ctrl+Character"). The bar names each such key once.
     RecordingStep unmappedKeyPressed(const std::string& name);
     // Text went into the focused field, whose input type ("password", "email", "text"...) or tag
     // ("textarea", or "editable" for an editable element) is given. One line per visit of a field.

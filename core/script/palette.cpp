@@ -1,14 +1,17 @@
 #include "core/script/palette.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace mirunea {
 
-std::string_view paletteLine(std::string_view control) {
-    const auto found = std::ranges::find(paletteCommands, control, &PaletteCommand::control);
-    if (found == paletteCommands.end()) throw std::out_of_range("no palette button " + std::string(control));
-    return found->line;
+std::string_view paletteLine(Command command) {
+    // Every command has its button; the table is in palette order, not in the enumeration's.
+    return std::ranges::find(paletteCommands, command, &PaletteCommand::command)->line;
+}
+
+std::string lineWithCount(Command command, int count) {
+    const std::string_view line = paletteLine(command);
+    return std::string(line.substr(0, line.find('[') + 1)) + std::to_string(count) + "]";
 }
 
 std::string_view addressOf(std::string_view addressBoxText) {
@@ -16,7 +19,7 @@ std::string_view addressOf(std::string_view addressBoxText) {
 }
 
 std::string taiOpenLine(std::string_view addressBoxText) {
-    return std::string(paletteLine("Button2")).append(addressOf(addressBoxText));
+    return std::string(paletteLine(Command::taiOpen)).append(addressOf(addressBoxText));
 }
 
 }  // namespace mirunea

@@ -119,6 +119,14 @@ TEST(KeyRecording, TheBarNamesEachUnmappedKeyAndWarnsOfClicksOnce) {
     EXPECT_NE(notices[3].find("複数行"), std::string::npos);
 }
 
+TEST(KeyRecording, ACharacterKeyIsNamedAsOneNeverByItsCharacter) {
+    std::vector<std::string> notices;
+    linesOf({unmapped("Ctrl+Character"), unmapped("Ctrl+Character"), unmapped("Alt+Character")}, &notices);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0], "キー「Ctrl+文字キー」は記録されません: 自動化プログラムが押せる行がありません。");
+    EXPECT_NE(notices[1].find("「Alt+文字キー」"), std::string::npos);
+}
+
 TEST(KeyRecording, TheStatusShowsTheRunningCount) {
     KeyRecording recording;
     EXPECT_EQ(recording.status(), "記録中");

@@ -8,17 +8,24 @@ namespace {
 
 using mirunea::headerTemplate;
 
-TEST(Palette, EveryButtonHasItsOwnControlAndLine) {
+TEST(Palette, EveryCommandHasOneButtonWithItsOwnControlAndLine) {
     std::set<std::string_view> controls, lines;
+    std::set<mirunea::Command> commands;
     for (const auto& command : mirunea::paletteCommands) {
+        commands.insert(command.command);
         controls.insert(command.control);
         lines.insert(command.line);
         EXPECT_EQ(command.line.find_first_of("\r\n"), std::string_view::npos) << command.control;
     }
+    EXPECT_EQ(commands.size(), 12u);
     EXPECT_EQ(controls.size(), 12u);
     EXPECT_EQ(lines.size(), 12u);
-    EXPECT_EQ(mirunea::paletteLine("Button10"), "Tai-Vkdown[1-10]");
-    EXPECT_THROW(mirunea::paletteLine("Button1"), std::out_of_range);
+    EXPECT_EQ(mirunea::paletteLine(mirunea::Command::down), "Tai-Vkdown[1-10]");
+}
+
+TEST(Palette, ACountGoesInPlaceOfTheBracketsPlaceholder) {
+    EXPECT_EQ(mirunea::lineWithCount(mirunea::Command::tab, 3), "Tab[3]");
+    EXPECT_EQ(mirunea::lineWithCount(mirunea::Command::down, 12), "Tai-Vkdown[12]");
 }
 
 TEST(Palette, TaiOpenKeepsTheAddresssFirstLineExactlyAsTyped) {
