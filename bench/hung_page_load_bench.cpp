@@ -8,15 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "web_engine/browser_engine.h"
 #include "shell/main_window.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
+#include "tests/support/toolkit_wait.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -26,18 +25,10 @@ namespace {
 constexpr int rounds = 10;
 constexpr double targetRatio = 2.0;
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 30s) {
-    for (const auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
-        if (condition()) return true;
-        wxYield();
-        std::this_thread::sleep_for(1ms);
-    }
-    return condition();
-}
-
-void pumpFor(std::chrono::milliseconds duration) {
-    waitFor([] { return false; }, duration);
-}
+// The waits look every millisecond: the engine's messages wait while the bench sleeps, and the times
+// measured are milliseconds.
+constexpr std::chrono::microseconds pollStep = 1ms;
+constexpr std::chrono::milliseconds patience = 30s;
 
 class Bench {
 public:
@@ -57,10 +48,10 @@ public:
         clicked.SetEventObject(button);
         const auto clickedAt = Clock::now();
         button->ProcessWindowEvent(clicked);
-        if (!waitFor([&] { return server_.requests().size() > 0 && received(target); }))
+        if (!waitFor([&] { return server_.requests().size() > 0 && received(target); }, patience, pollStep))
             throw std::runtime_error("no request for " + target);
         const double ms = std::chrono::duration<double, std::milli>(receivedAt(target) - clickedAt).count();
-        pumpFor(300ms);
+        pumpEvents(300ms, pollStep);
         return ms;
     }
 
@@ -71,9 +62,10 @@ public:
         wxCommandEvent clicked(wxEVT_BUTTON, button->GetId());
         clicked.SetEventObject(button);
         button->ProcessWindowEvent(clicked);
-        if (!waitFor([&] { return received(target); })) throw std::runtime_error("no request for " + target);
+        if (!waitFor([&] { return received(target); }, patience, pollStep))
+            throw std::runtime_error("no request for " + target);
         // Time for the page to be shown and, for the hung page, for its script to start.
-        pumpFor(500ms);
+        pumpEvents(500ms, pollStep);
     }
 
 private:
@@ -108,7 +100,7 @@ int main(int argc, char** argv) {
         for (int round = 0; round <= rounds; ++round) {
             auto* form = new TForm1(engine);
             form->Show();
-            pumpFor(300ms);
+            pumpEvents(300ms, pollStep);
             const std::string tag = std::to_string(round);
             const double freshMs = bench.clickToRequest(*form, "fresh-" + tag);
             bench.show(*form, "/page", tag);
@@ -116,7 +108,7 @@ int main(int argc, char** argv) {
             bench.show(*form, "/hang", tag);
             const double afterHungMs = bench.clickToRequest(*form, "after-hung-" + tag);
             form->Destroy();
-            pumpFor(300ms);
+            pumpEvents(300ms, pollStep);
             // The first round fills the caches of the file system and the engine and is not counted.
             if (round == 0) continue;
             fresh.push_back(freshMs);

@@ -15,7 +15,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "web_engine/browser_engine.h"
@@ -23,8 +22,10 @@
 #include "page_keys/key_recorder_gtk.h"
 #include "page_keys/page_script_world_gtk.h"
 #include "tests/support/keyboard_focus.h"
+#include "tests/support/main_loop_iteration_gtk.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
+#include "tests/support/toolkit_wait.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -43,19 +44,15 @@ struct Pace {
 };
 constexpr Pace paces[] = {{"typing, a press every 120 ms", 120ms}, {"back to back", 0ms}};
 
-void waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout = 60s) {
-    for (const auto deadline = Clock::now() + timeout; !condition();) {
-        if (Clock::now() > deadline) throw std::runtime_error("timed out");
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(50us);
-    }
+// The waits and pauses let the main loop run one iteration at a time (see iterateMainLoopOnce). The waits
+// look every 50 µs, since the latencies they end are a few milliseconds; the bench cannot go on without
+// what they wait for.
+void waitOrThrow(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s) {
+    if (!waitFor(condition, timeout, 50us, iterateMainLoopOnce)) throw std::runtime_error("timed out");
 }
 
-void pumpFor(std::chrono::milliseconds duration) {
-    for (const auto end = Clock::now() + duration; Clock::now() < end;) {
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(1ms);
-    }
+void pauseFor(std::chrono::milliseconds duration) {
+    pumpEvents(duration, 1ms, iterateMainLoopOnce);
 }
 
 std::string pageOfFields() {
@@ -126,7 +123,7 @@ int main(int argc, char** argv) {
             new wxFrame(nullptr, wxID_ANY, "key recording bench", wxDefaultPosition, wxSize(640, 480));
         auto* pane = new BrowserPane(frame, engine);
         frame->Show();
-        waitFor([&] { return frame->IsShownOnScreen(); });
+        waitOrThrow([&] { return frame->IsShownOnScreen(); });
         takeKeyboardFocus(*frame);
 
         pane->LoadBypassingCaches(server.url("/fields"));
@@ -136,7 +133,7 @@ int main(int argc, char** argv) {
             if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(finished);
         };
         g_signal_connect(view, "load-changed", G_CALLBACK(onLoad), &loads);
-        waitFor([&] { return loads == 1; });
+        waitOrThrow([&] { return loads == 1; });
 
         // The pane as the program sets it up for the counter and the recording (see PageKeysMenu).
         int linesAppended = 0;
@@ -157,16 +154,16 @@ int main(int argc, char** argv) {
             } else {
                 pane->LoadBypassingCaches(server.url("/fields"));
             }
-            waitFor([&] { return loads > loadsBefore; });
+            waitOrThrow([&] { return loads > loadsBefore; });
             gtk_widget_grab_focus(GTK_WIDGET(view));
-            pumpFor(300ms);
+            pauseFor(300ms);
             for (int press = 0; press < pressesPerRound; ++press) {
                 const int changesBefore = focusChanges.count();
                 const auto start = Clock::now();
                 pressTab(display);
-                waitFor([&] { return focusChanges.count() > changesBefore; }, 10s);
+                waitOrThrow([&] { return focusChanges.count() > changesBefore; }, 10s);
                 latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-                pumpFor(
+                pauseFor(
                     std::chrono::duration_cast<std::chrono::milliseconds>(start + pressEvery - Clock::now()));
             }
             if (recording) recorder.Stop();

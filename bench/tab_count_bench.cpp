@@ -11,14 +11,15 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "web_engine/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
 #include "page_keys/tab_counter_gtk.h"
+#include "tests/support/main_loop_iteration_gtk.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
+#include "tests/support/toolkit_wait.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -32,12 +33,10 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout = 120s) {
-    for (const auto deadline = Clock::now() + timeout; !condition();) {
-        if (Clock::now() > deadline) throw std::runtime_error("timed out");
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(100us);
-    }
+// The waits end the times measured, so they let the main loop run one iteration at a time (see
+// iterateMainLoopOnce) and look every 100 µs; the bench cannot go on without what they wait for.
+void waitOrThrow(const std::function<bool()>& condition) {
+    if (!waitFor(condition, 120s, 100us, iterateMainLoopOnce)) throw std::runtime_error("timed out");
 }
 
 // depth - 1 links, then the target field.
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
             if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
         };
         g_signal_connect(view, "load-changed", G_CALLBACK(onLoad), &loaded);
-        waitFor([&] { return loaded; });
+        waitOrThrow([&] { return loaded; });
         TabCounter counter(view);
 
         std::printf("%6s %12s %12s %8s\n", "depth", "load ms", "count ms", "ratio");
@@ -88,14 +87,14 @@ int main(int argc, char** argv) {
                 loaded = false;
                 auto start = Clock::now();
                 pane->LoadBypassingCaches(address);
-                waitFor([&] { return loaded; });
+                waitOrThrow([&] { return loaded; });
                 loads.push_back(msSince(start));
 
                 std::optional<TabCounter::Result> result;
                 start = Clock::now();
                 counter.Count(address, targetKey,
                               [&](TabCounter::Result counted) { result = std::move(counted); });
-                waitFor([&] { return result.has_value(); });
+                waitOrThrow([&] { return result.has_value(); });
                 counts.push_back(msSince(start));
                 if (result->outcome.end != mirunea::TabCountEnd::reached || result->outcome.presses != depth)
                     throw std::runtime_error("the count did not reach the target at " +

@@ -4,16 +4,21 @@
 
 #include <thread>
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+void yieldToToolkit() {
+    wxYield();
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+             std::chrono::microseconds step, EventPump pump) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        wxYield();
-        std::this_thread::sleep_for(5ms);
+        pump();
+        std::this_thread::sleep_for(step);
     }
     return true;
 }
 
-void pumpEvents(std::chrono::milliseconds duration) {
-    waitFor([] { return false; }, duration);
+void pumpEvents(std::chrono::milliseconds duration, std::chrono::microseconds step, EventPump pump) {
+    waitFor([] { return false; }, duration, step, pump);
 }
