@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "web_engine/browser_engine.h"
 #include "shell/main_window.h"
 #include "tests/support/toolkit_only.h"
+#include "web_engine/browser_engine.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "web_engine/browser_engine.h"
 #include "shell/main_window.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
 #include "tests/support/toolkit_wait.h"
+#include "web_engine/browser_engine.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "web_engine/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
 #include "page_keys/key_recorder_gtk.h"
 #include "page_keys/page_script_world_gtk.h"
@@ -26,6 +25,7 @@
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
 #include "tests/support/toolkit_wait.h"
+#include "web_engine/browser_engine.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "web_engine/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
 #include "page_keys/tab_counter_gtk.h"
 #include "tests/support/main_loop_iteration_gtk.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
 #include "tests/support/toolkit_wait.h"
+#include "web_engine/browser_engine.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -10,11 +10,11 @@
 #include "about/about_box_native.h"
 #include "about/about_notice.h"
 #include "core/look/window_placement.h"
+#include "identity/program_icon.h"
 #include "look/bevel.h"
 #include "look/edit_box_keys.h"
 #include "look/find_control.h"
 #include "look/layout_scaling.h"
-#include "identity/program_icon.h"
 #include "look/window_frame.h"
 
 TAboutBox* AboutBox = nullptr;

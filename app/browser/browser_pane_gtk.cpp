@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "web_engine/browser_engine_gtk.h"
-#include "web_engine/hardened_view_gtk.h"
-#include "web_engine/web_process_sandbox.h"
 #include "core/browser/address_text.h"
 #include "core/browser/new_window_rule.h"
 #include "look/gtk_widgets.h"
 #include "shell/guarded_callback.h"
+#include "web_engine/browser_engine_gtk.h"
+#include "web_engine/hardened_view_gtk.h"
+#include "web_engine/web_process_sandbox.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         native_->loader = std::make_unique<PageLoader>(
             view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
         if (pageKeysScript_)
-            native_->pageKeysMenu = std::make_unique<PageKeysMenu>(view, *native_->loader,
-                                                                   native_->messageBar, *pageKeysScript_);
+            native_->pageKeysMenu =
+                std::make_unique<PageKeysMenu>(view, *native_->loader, native_->messageBar, *pageKeysScript_);
         // From now on the view takes the focus that the pane had.
         const bool hadFocus = gtk_widget_has_focus(native_->holder);
         gtk_widget_set_can_focus(native_->holder, FALSE);

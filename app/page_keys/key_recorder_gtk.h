@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "page_keys/page_script_world_gtk.h"
 #include "core/page_keys/key_recording.h"
+#include "page_keys/page_script_world_gtk.h"
 
 class PageLoader;
 class PageMessageBar;

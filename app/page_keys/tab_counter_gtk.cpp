@@ -1,8 +1,8 @@
 #include "page_keys/tab_counter_gtk.h"
 
-#include "web_engine/hardened_view_gtk.h"
 #include "browser/page_loader_gtk.h"
 #include "shell/guarded_callback.h"
+#include "web_engine/hardened_view_gtk.h"
 
 namespace {
 
@@ -77,8 +77,9 @@ void TabCounter::CreateView() {
     webkit_web_view_set_settings(view_, webkit_web_view_get_settings(paneView_));
     g_signal_connect(view_, "script-dialog", G_CALLBACK(guardedAsHandled<answerScriptDialog>), nullptr);
     g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&TabCounter::OnLoadChanged>), this);
-    world_ = std::make_unique<PageScriptWorld>(view_, PageScriptWorld::Role::counter,
-                                             [this](const PageScriptMessage& message) { OnMessage(message); });
+    world_ =
+        std::make_unique<PageScriptWorld>(view_, PageScriptWorld::Role::counter,
+                                          [this](const PageScriptMessage& message) { OnMessage(message); });
     loader_ = std::make_unique<PageLoader>(view_, [] { return false; });
     window_ = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "page_keys/page_script_world_gtk.h"
 #include "core/page_keys/tab_count_report.h"
+#include "page_keys/page_script_world_gtk.h"
 
 class PageLoader;
 

@@ -7,7 +7,6 @@
 #include <exception>
 
 #include "about/about_box.h"
-#include "web_engine/browser_engine.h"
 #include "look/control_style.h"
 #include "look/font_substitution.h"
 #include "shell/error_box.h"
@@ -15,6 +14,7 @@
 #include "shell/start_up_show.h"
 #include "shell/toolkit_language.h"
 #include "shell/window_taken_away.h"
+#include "web_engine/browser_engine.h"
 
 void InitLayoutResources();
 

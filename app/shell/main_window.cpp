@@ -13,10 +13,10 @@
 #include "core/script_file/script_file.h"
 #include "editor/address_box.h"
 #include "editor/file_drop.h"
+#include "identity/program_icon.h"
 #include "look/edit_box_keys.h"
 #include "look/find_control.h"
 #include "look/layout_scaling.h"
-#include "identity/program_icon.h"
 #include "shell/error_box.h"
 #include "shell/menu_drop_down.h"
 
@@ -46,7 +46,7 @@ TForm1::TForm1(const BrowserEngine& engine) {
     makeAddressBox(*Edit1);
     scriptEditor_ = std::make_unique<ScriptEditor>(*Memo1);
     browserPane_->OfferPageKeys({[this] { return Edit1->GetValue().utf8_string(); },
-                                   [this](const std::string& line) { AppendScriptLine(line); }});
+                                 [this](const std::string& line) { AppendScriptLine(line); }});
     SaveDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Save);
     OpenDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Open);
     scaleLayoutToDisplay(*clientArea);

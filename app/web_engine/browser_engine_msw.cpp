@@ -2,8 +2,8 @@
 // After the toolkit's way in to the system headers, which puts them in the order they need.
 #include <objbase.h>
 
-#include "web_engine/browser_engine.h"
 #include "browser/document_mode_msw.h"
+#include "web_engine/browser_engine.h"
 
 // The engine's context is COM for the user-interface thread, a single-threaded apartment.
 struct BrowserEngine::Native {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string>
 
-#include "web_engine/engine_scratch_folder.h"
 #include "core/errors/exceptions.h"
+#include "web_engine/engine_scratch_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "web_engine/page_memory_watch.h"
 #include "core/browser/page_memory_limit.h"
+#include "web_engine/page_memory_watch.h"
 
 namespace {
 

@@ -63,7 +63,8 @@ RecordingStep KeyRecording::unmappedKeyPressed(const std::string& name) {
     // The page never says which character: only that the key is one.
     constexpr std::string_view character = "Character";
     std::string shown = name;
-    if (shown.ends_with(character)) shown.replace(shown.size() - character.size(), character.size(), "文字キー");
+    if (shown.ends_with(character))
+        shown.replace(shown.size() - character.size(), character.size(), "文字キー");
     if (namedKeys_.insert(shown).second)
         step.notice = "キー「" + shown + "」は記録されません: 自動化プログラムが押せる行がありません。";
     return step;

@@ -7,7 +7,20 @@
 namespace mirunea {
 
 // The commands of the palette, by what they do.
-enum class Command { taiOpen, tab, altEnter, shiftTab, space, taiMail, down, taiId, taiPass, taiRandom, taiGetText, wait };
+enum class Command {
+    taiOpen,
+    tab,
+    altEnter,
+    shiftTab,
+    space,
+    taiMail,
+    down,
+    taiId,
+    taiPass,
+    taiRandom,
+    taiGetText,
+    wait
+};
 
 // One button of the command palette: its command, its control name, its caption and the script line it
 // appends.

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "web_engine/browser_engine.h"
 #include "core/errors/exceptions.h"
 #include "shell/main_window.h"
+#include "web_engine/browser_engine.h"
 
 Keyboard::Keyboard(wxWindow& window) {
     simulator_.MouseMove(window.GetScreenRect().GetPosition() + wxPoint(300, 5));

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "web_engine/browser_engine.h"
 #include "browser/browser_pane_msw.h"
 #include "browser/ole_status_msw.h"
 #include "core/errors/exceptions.h"
 #include "shell/main_window.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_wait.h"
+#include "web_engine/browser_engine.h"
 
 namespace {
 

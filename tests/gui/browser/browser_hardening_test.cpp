@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "web_engine/web_process_sandbox.h"
 #include "tests/gui/browser/browser_test_support.h"
 #include "tests/gui/browser/untrusted_tls_server.h"
 #include "tests/gui/browser/user_folders_snapshot.h"
 #include "tests/gui/dialog_recorder.h"
+#include "web_engine/web_process_sandbox.h"
 
 namespace {
 

@@ -37,7 +37,8 @@ public:
               std::vector<pid_t> processes;
               for (int round = 0; !stop.stop_requested(); ++round) {
                   if (round % 20 == 0) processes = webProcessesOfThisProgram();
-                  for (pid_t process : processes) highestKiB_ = std::max(highestKiB_.load(), highWaterKiB(process));
+                  for (pid_t process : processes)
+                      highestKiB_ = std::max(highestKiB_.load(), highWaterKiB(process));
                   std::this_thread::sleep_for(1ms);
               }
           }) {}
@@ -194,7 +195,8 @@ TEST_F(BrowserHostilePagesTest, APageThatTakesTooMuchMemoryIsEndedAtItsLimitAndT
         << reason;
     EXPECT_LE(peak.highestKiB(), limitKiB + static_cast<long>(mirunea::pageMemoryMarginMiB) * 1024)
         << "limit " << limitKiB << " KiB";
-    EXPECT_TRUE(waitForTitle("ページを表示できません: メモリを使いすぎたため、ページを終了しました")) << title();
+    EXPECT_TRUE(waitForTitle("ページを表示できません: メモリを使いすぎたため、ページを終了しました"))
+        << title();
 
     loadTyped(server.url("/after"));
     EXPECT_TRUE(waitForTitle("after"));

@@ -9,12 +9,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "web_engine/browser_engine.h"
 #include "look/gtk_widgets.h"
 #include "shell/main_window.h"
 #include "tests/support/keyboard_focus.h"
 #include "tests/support/toolkit_only.h"
 #include "tests/support/toolkit_wait.h"
+#include "web_engine/browser_engine.h"
 
 namespace {
 

@@ -288,7 +288,8 @@ private:
         auto* watch = static_cast<CancelOnProgress*>(self);
         auto* dialog = dynamic_cast<wxGenericProgressDialog*>(shownProgressDialog());
         wxWindow* cancel = dialog == nullptr ? nullptr : dialog->FindWindow(wxID_CANCEL);
-        if (cancel == nullptr || !cancel->IsShownOnScreen() || dialog->WasCancelled()) return G_SOURCE_CONTINUE;
+        if (cancel == nullptr || !cancel->IsShownOnScreen() || dialog->WasCancelled())
+            return G_SOURCE_CONTINUE;
         const auto now = std::chrono::steady_clock::now();
         if (now < watch->nextClick_) return G_SOURCE_CONTINUE;
         const wxRect place = cancel->GetScreenRect();

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "web_engine/browser_engine.h"
 #include "browser/browser_pane_gtk.h"
 #include "page_keys/key_recorder_gtk.h"
 #include "shell/main_window.h"
@@ -21,6 +20,7 @@
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
 #include "tests/support/window_test_helpers.h"
+#include "web_engine/browser_engine.h"
 
 namespace {
 

@@ -93,8 +93,8 @@ const RecordingCase recordingCases[] = {
     // A Tab is told with the element it reached when that is in its own frame, and alone when it leaves it.
     {.name = "TabsIntoAFrameAndOut",
      .page = R"(<a href=#1>one</a> <iframe srcdoc="<input id=inner>"></iframe> <input id=after>)",
-     .steps = {press(WXK_TAB), press(WXK_TAB), type("abc"), press(WXK_TAB), type("qjx"), press(WXK_TAB, wxMOD_SHIFT),
-               type("zvk"), press(WXK_TAB)},
+     .steps = {press(WXK_TAB), press(WXK_TAB), type("abc"), press(WXK_TAB), type("qjx"),
+               press(WXK_TAB, wxMOD_SHIFT), type("zvk"), press(WXK_TAB)},
      .linesWhileRecording = {"Tab[2]", "Tai-ID", "Tab[1]", "Tai-ID", "ShiftTab", "Tai-ID"},
      .linesAtStop = {"Tab[1]"},
      .stateBeforeStop = "Tab 1"},

@@ -1,6 +1,8 @@
 #include "shell/window_taken_away.h"
 
+// Before X11's headers, whose None macro breaks it.
 #include <gtest/gtest.h>
+
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/frame.h>
@@ -34,7 +36,7 @@ TEST(WindowTakenAway, ErrorsNamingSomethingGoneReachNoHandlerOthersStillDo) {
     const auto depth = static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display)));
 
     const XErrorHandler before = XSetErrorHandler(hearError);
-    XCreatePixmap(display, gone, 1, 1, depth);                     // BadDrawable
+    XCreatePixmap(display, gone, 1, 1, depth);                    // BadDrawable
     XCreatePixmap(display, DefaultRootWindow(display), 1, 1, 3);  // no such depth: BadValue
     XSync(display, False);
     XSetErrorHandler(before);
