@@ -1,11 +1,10 @@
+#include "shell/window_taken_away.h"
+
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
-#include <vector>
-
 #include "shell/guarded_callback.h"
-#include "shell/window_taken_away.h"
 
 // Last: its macros break the toolkit's headers.
 #include <X11/Xlibint.h>
@@ -14,48 +13,70 @@ namespace {
 
 struct Watch {
     GtkWidget* widget;
+    Display* display;
     std::function<void()> lost;
     bool taken = false;
+    // Set once the display has told that another program destroyed the window: the last of our
+    // requests it had carried out by then, and where the trap left open takes over.
+    bool gone = false;
+    unsigned long goneAfter = 0;
+    unsigned long trappedFrom = 0;
 };
 
-// The one window watched, for the display's error hooks, which have no place for data of their own.
+// The one window watched, for the display's hooks, which have no place for data of their own.
 Watch* watched = nullptr;
 
 using WireToError = Bool (*)(Display*, XErrorEvent*, xError*);
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 
-// An error that names a window, pixmap or picture that no longer exists, with what Xlib did with it before.
-struct GoneError {
-    int code;
-    WireToError previous;
-};
-std::vector<GoneError> goneErrors;
+WireToError previousWireToError[256] = {};
+WireToEvent previousWireToDestroyNotify = nullptr;
 
-// Another program can destroy the watched window at any moment, and with it its inner windows and what
-// was drawn into them; the toolkit learns of it only later, so requests it sent meanwhile name things that
-// are gone, in an order nobody controls. Such a request did nothing that matters any more, but the
-// toolkit's handler would end the program at once, leaving the user's work, the engine's processes and
-// its files behind. Xlib asks this hook before any handler, so it holds also while GDK traps the errors of
-// a request of its own and has put its handler in place of every other; other errors still go on.
-// Not guarded (see guarded_callback.h): Xlib calls it while it reads the connection, where no error box
-// could show, and nothing in it throws.
-Bool ignoreWhileWatched(Display* display, XErrorEvent* error, xError* wire) {
-    if (watched != nullptr) return False;
-    for (const GoneError& gone : goneErrors) {
-        if (gone.code == error->error_code) return gone.previous(display, error, wire);
-    }
-    return True;
+bool serialAfter(unsigned long serial, unsigned long other) {
+    return static_cast<long>(serial - other) > 0;
 }
 
-void hookErrorsOfThingsGone(Display* display) {
-    std::vector<int> codes{BadWindow, BadDrawable, BadPixmap};
-    int opcode = 0;
-    int firstEvent = 0;
-    int firstError = 0;
-    // The render extension's errors follow its first one in a fixed order; BadPicture is the second.
-    if (XQueryExtension(display, "RENDER", &opcode, &firstEvent, &firstError))
-        codes.push_back(firstError + 1);
-    for (const int code : codes)
-        goneErrors.push_back({code, XESetWireToError(display, code, ignoreWhileWatched)});
+// Another program can destroy the window at any moment, and with it its inner windows and what was drawn
+// into them; the toolkit learns of it only later, and meanwhile goes on sending requests that name them,
+// or name a GC, a picture, a GL drawable made from them. Their errors come in every kind, from the core
+// protocol and from each extension, and any of them would end the program through the toolkit's handler,
+// leaving the user's work, the engine's processes and its files behind. The display tells of the
+// destruction before the error of any request it carried out afterwards, so from that notice on, until
+// the trap left open takes over, those errors are dropped here, where Xlib reads them, before any
+// handler: also GDK's own, in place while it traps a request of its own. Every other error goes on.
+// Not guarded (see guarded_callback.h), nor is the hook below: Xlib calls them while it reads the
+// connection, where no error box could show, and nothing in them throws.
+Bool dropOnceTakenAway(Display* display, XErrorEvent* error, xError* wire) {
+    const WireToError previous = previousWireToError[error->error_code];
+    if (watched == nullptr || !watched->gone || !serialAfter(error->serial, watched->goneAfter))
+        return previous(display, error, wire);
+    if (watched->trappedFrom != 0 && !serialAfter(watched->trappedFrom, error->serial))
+        return previous(display, error, wire);
+    return False;
+}
+
+// Whether the display tells that another program destroyed the watched window: the window is still the
+// toolkit's, which marks one it destroys itself before asking the display to.
+bool takenAwayBy(const XDestroyWindowEvent& destroyed) {
+    if (watched == nullptr || watched->gone) return false;
+    GdkWindow* window = gtk_widget_get_window(watched->widget);
+    return window != nullptr && GDK_IS_X11_WINDOW(window) && !gdk_window_is_destroyed(window) &&
+           gdk_x11_window_get_xid(window) == destroyed.window;
+}
+
+Bool noteTakenAway(Display* display, XEvent* event, xEvent* wire) {
+    const Bool kept = previousWireToDestroyNotify(display, event, wire);
+    if (kept && takenAwayBy(event->xdestroywindow)) {
+        watched->gone = true;
+        watched->goneAfter = event->xdestroywindow.serial;
+    }
+    return kept;
+}
+
+void hookDisplay(Display* display) {
+    previousWireToDestroyNotify = XESetWireToEvent(display, DestroyNotify, noteTakenAway);
+    for (int code = 1; code < 256; ++code)
+        previousWireToError[code] = XESetWireToError(display, code, dropOnceTakenAway);
 }
 
 void closeEveryWindowBut(GtkWidget* kept) {
@@ -68,37 +89,40 @@ void closeEveryWindowBut(GtkWidget* kept) {
 }
 
 // Once the window is taken the program only ends, and errors about what went with it go on arriving, also
-// after the toolkit object is gone and the hook above no longer holds. So the errors owed for the
-// requests sent so far are taken now, while it does, and a trap left open covers every later request.
-void ignoreEveryLaterError(GtkWidget* widget) {
-    GdkDisplay* display = gtk_widget_get_display(widget);
-    XSync(GDK_DISPLAY_XDISPLAY(display), False);
-    gdk_x11_display_error_trap_push(display);
+// after the toolkit object is gone. A trap left open covers every request from now on; GDK's own traps
+// inside it still hear of their errors.
+void ignoreEveryLaterError(Watch& watch) {
+    watch.trappedFrom = XNextRequest(watch.display);
+    gdk_x11_display_error_trap_push(gtk_widget_get_display(watch.widget));
 }
 
 // GTK turns the display's notice that a window was destroyed into this event, and only for that.
-gboolean reportTakenAway(GtkWidget* widget, GdkEvent*, gpointer data) {
+gboolean reportTakenAway(GtkWidget*, GdkEvent*, gpointer data) {
     auto& watch = *static_cast<Watch*>(data);
     if (!watch.taken) {
         watch.taken = true;
-        ignoreEveryLaterError(widget);
-        closeEveryWindowBut(widget);
+        ignoreEveryLaterError(watch);
+        closeEveryWindowBut(watch.widget);
         watch.lost();
     }
     // GTK would destroy the widget now, under the feet of the toolkit object that owns it.
     return TRUE;
 }
 
-void forgetWatch(gpointer data, GClosure*) {
-    if (watched == data) watched = nullptr;
-    delete static_cast<Watch*>(data);
+void endWatch(gpointer data, GClosure*) {
+    auto* watch = static_cast<Watch*>(data);
+    // The errors still owed for requests sent before the trap opened are read while the watch holds.
+    if (watch->gone) XSync(watch->display, False);
+    if (watched == watch) watched = nullptr;
+    delete watch;
 }
 
 }  // namespace
 
 void whenTakenAway(wxTopLevelWindow& window, std::function<void()> lost) {
-    watched = new Watch{window.GetHandle(), std::move(lost)};
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    if (previousWireToDestroyNotify == nullptr) hookDisplay(display);
+    watched = new Watch{window.GetHandle(), display, std::move(lost)};
     g_signal_connect_data(watched->widget, "destroy-event", G_CALLBACK(guardedAsHandled<reportTakenAway>),
-                          watched, guarded<forgetWatch>, GConnectFlags{});
-    if (goneErrors.empty()) hookErrorsOfThingsGone(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+                          watched, guarded<endWatch>, GConnectFlags{});
 }
