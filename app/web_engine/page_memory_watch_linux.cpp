@@ -59,10 +59,10 @@ std::string processName(pid_t process) {
 std::uint64_t residentKiB(pid_t process) {
     // statm: the size, then the resident size, in pages.
     const std::string statm = readProcFile(process, "statm");
-    const char* resident = statm.c_str() + statm.find(' ') + 1;
-    return statm.empty() ? 0
-                         : std::strtoull(resident, nullptr, 10) *
-                               static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) / 1024;
+    const size_t resident = statm.find(' ');
+    if (resident == std::string::npos) return 0;
+    const std::uint64_t residentPages = std::strtoull(statm.c_str() + resident + 1, nullptr, 10);
+    return residentPages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) / 1024;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/codec/ascii_case.h"
+
 namespace mirunea {
 
 namespace {
@@ -45,11 +47,7 @@ bool isIpv6Literal(std::string_view host) {
 }
 
 bool isLocalhost(std::string_view host) {
-    constexpr std::string_view localhost = "localhost";
-    return host.size() == localhost.size() &&
-           std::equal(host.begin(), host.end(), localhost.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
+    return lowerAscii(host) == "localhost";
 }
 
 bool isHostLike(std::string_view typed) {
