@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "browser/browser_pane_gtk.h"
-#include "page_keys/key_recorder_gtk.h"
-#include "page_keys/page_script_world_gtk.h"
+#include "core/page_keys/key_recorder.h"
+#include "page_keys/key_page_gtk.h"
 #include "tests/support/keyboard_focus.h"
 #include "tests/support/main_loop_iteration_gtk.h"
 #include "tests/support/recording_http_server.h"
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         takeKeyboardFocus(*frame);
 
         pane->LoadBypassingCaches(server.url("/fields"));
-        WebKitWebView* view = pane->native().view;
+        WebKitWebView* view = BrowserPane::Native::of(*pane).view;
         int loads = 0;
         const auto onLoad = +[](WebKitWebView*, WebKitLoadEvent event, gpointer finished) {
             if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(finished);
@@ -137,11 +137,17 @@ int main(int argc, char** argv) {
 
         // The pane as the program sets it up for the counter and the recording (see PageKeysMenu).
         int linesAppended = 0;
-        KeyRecorder recorder(view, *pane->native().loader, pane->native().messageBar,
-                             [&](const std::string&) { ++linesAppended; });
-        PageScriptWorld world(view, PageScriptWorld::Role::pane, [&](const PageScriptMessage& message) {
-            if (recorder.Recording()) recorder.Hear(message);
-        });
+        BrowserPane::Native& native = BrowserPane::Native::of(*pane);
+        WebViewKeyPage page(view, *native.loader);
+        mirunea::KeyRecorder recorder(
+            page, {.appendLine = [&](const std::string&) { ++linesAppended; },
+                   .showState =
+                       [&](const std::string& status) {
+                           native.messageBar.ShowState(status, mirunea::KeyRecorder::stopLabel,
+                                                       [&] { recorder.Stop(); });
+                       },
+                   .tell = [&](const std::string& notice) { native.messageBar.Add(notice); },
+                   .endState = [&] { native.messageBar.EndState(); }});
         FocusChanges focusChanges(view);
         Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(frame->GetHandle()));
 

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "browser/browser_pane_gtk.h"
-#include "page_keys/tab_counter_gtk.h"
+#include "core/page_keys/tab_counter.h"
+#include "page_keys/key_page_gtk.h"
 #include "tests/support/main_loop_iteration_gtk.h"
 #include "tests/support/recording_http_server.h"
 #include "tests/support/toolkit_only.h"
@@ -69,14 +70,15 @@ int main(int argc, char** argv) {
 
         // Opens the engine's processes before anything is timed.
         pane->LoadBypassingCaches(server.url("/stops5"));
-        WebKitWebView* view = pane->native().view;
+        WebKitWebView* view = BrowserPane::Native::of(*pane).view;
         bool loaded = false;
         const auto onLoad = +[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
             if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
         };
         g_signal_connect(view, "load-changed", G_CALLBACK(onLoad), &loaded);
         waitOrThrow([&] { return loaded; });
-        TabCounter counter(view);
+        WebViewKeyPage page(view, *BrowserPane::Native::of(*pane).loader);
+        mirunea::TabCounter counter(page);
 
         std::printf("%6s %12s %12s %8s\n", "depth", "load ms", "count ms", "ratio");
         std::vector<double> countMedians;
@@ -90,10 +92,10 @@ int main(int argc, char** argv) {
                 waitOrThrow([&] { return loaded; });
                 loads.push_back(msSince(start));
 
-                std::optional<TabCounter::Result> result;
+                std::optional<mirunea::TabCounter::Result> result;
                 start = Clock::now();
                 counter.Count(address, targetKey,
-                              [&](TabCounter::Result counted) { result = std::move(counted); });
+                              [&](mirunea::TabCounter::Result counted) { result = std::move(counted); });
                 waitOrThrow([&] { return result.has_value(); });
                 counts.push_back(msSince(start));
                 if (result->outcome.end != mirunea::TabCountEnd::reached || result->outcome.presses != depth)
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
             std::printf("%6d %12.1f %12.1f %7.2f×\n", depth, median(loads), median(counts),
                         median(counts) / median(loads));
         }
-        // Each count presses its way to the target twice (see TabCounter).
+        // Each count presses its way to the target twice (see mirunea::TabCounter).
         const double perPress =
             (countMedians.back() - countMedians.front()) / (2.0 * (depths[2] - depths[0]));
         std::printf("\nmedians of %d rounds; one Tab press and the look at where the focus went: %.2f ms\n",

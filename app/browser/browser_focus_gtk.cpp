@@ -36,7 +36,7 @@ void watchView(GtkContainer*, GtkWidget* view, gpointer tabGivenToPage) {
 }  // namespace
 
 void passFocusOnAtPageEnds(BrowserPane& browserPane, wxTopLevelWindow& window) {
-    GtkWidget* holder = browserPane.native().holder;
+    GtkWidget* holder = BrowserPane::Native::of(browserPane).holder;
     // Until the engine's view is inside it, the pane itself is what takes the focus.
     gtk_widget_set_can_focus(holder, TRUE);
 

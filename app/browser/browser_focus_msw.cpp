@@ -16,7 +16,7 @@ bool isInside(HWND window, HWND ancestor) {
 // key to the window, which moves the focus on. Without a page there is nothing to walk, and Tab moves on
 // at once.
 void passFocusOnAtPageEnds(BrowserPane& browserPane, wxTopLevelWindow& window) {
-    BrowserPane::Native& pane = browserPane.native();
+    BrowserPane::Native& pane = BrowserPane::Native::of(browserPane);
     browserPane.Bind(wxEVT_SET_FOCUS, [&pane](wxFocusEvent& event) {
         pane.ActivateForInput();
         event.Skip();

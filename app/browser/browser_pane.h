@@ -38,8 +38,8 @@ public:
     // What the pane last asked the engine to load; empty before the first load.
     const std::string& RequestedAddress() const { return requestedAddress_; }
 
+    // The platform's parts, which only its own code sees (see Native::of in the platform's header).
     struct Native;
-    Native& native() const { return *native_; }
 
 private:
     const BrowserEngine& engine_;

@@ -71,7 +71,7 @@ void clearMessagesOfLeftPage(WebKitWebView*, WebKitLoadEvent event, gpointer nat
 }
 
 WebKitWebView* createPaneView(const BrowserEngine& engine, BrowserPane::Native& pane) {
-    WebKitWebView* view = createHardenedView(contextForNewWebView(engine.native()));
+    WebKitWebView* view = createHardenedView(contextForNewWebView(BrowserEngine::Native::of(engine)));
     g_signal_connect(view, "create", G_CALLBACK(guarded<openInPaneInstead>), &pane);
     g_signal_connect(view, "script-dialog", G_CALLBACK(guardedAsHandled<handleScriptDialog>), &pane);
     g_signal_connect(view, "load-changed", G_CALLBACK(guarded<clearMessagesOfLeftPage>), &pane);
@@ -113,7 +113,8 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_box_pack_start(GTK_BOX(native_->holder), GTK_WIDGET(view), TRUE, TRUE, 0);
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
-        native_->failurePages = std::make_unique<LoadFailurePages>(view, *engine_.native().memoryWatch);
+        native_->failurePages =
+            std::make_unique<LoadFailurePages>(view, *BrowserEngine::Native::of(engine_).memoryWatch);
         native_->loader = std::make_unique<PageLoader>(
             view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
         if (pageKeysScript_)

@@ -11,6 +11,8 @@
 #include "page_keys/page_keys_menu_gtk.h"
 
 struct BrowserPane::Native {
+    static Native& of(const BrowserPane& pane) { return *pane.native_; }
+
     GtkWidget* holder = nullptr;    // the pane's own widget, present from the start
     WebKitWebView* view = nullptr;  // inside the holder once the first load asked for it
     std::unique_ptr<PageLoader> loader;

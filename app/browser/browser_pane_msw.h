@@ -24,6 +24,8 @@ struct NavigateCall {
 };
 
 struct BrowserPane::Native {
+    static Native& of(const BrowserPane& pane) { return *pane.native_; }
+
     ~Native();
 
     // Gives the control the keys: it becomes the active object, which the frame's key handling asks first.

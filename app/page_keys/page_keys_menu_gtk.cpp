@@ -11,21 +11,28 @@ PageKeysMenu::PageKeysMenu(WebKitWebView* paneView, PageLoader& paneLoader, Page
     : view_(paneView),
       bar_(bar),
       script_(std::move(script)),
-      world_(paneView, PageScriptWorld::Role::pane,
-             [this](const PageScriptMessage& message) { OnMessage(message); }),
-      counter_(paneView),
-      recorder_(paneView, paneLoader, bar, script_.appendLine),
+      page_(paneView, paneLoader),
+      counter_(page_),
+      recorder_(page_, {.appendLine = script_.appendLine,
+                        .showState =
+                            [this](const std::string& status) {
+                                bar_.ShowState(status, mirunea::KeyRecorder::stopLabel,
+                                               [this] { recorder_.Stop(); });
+                            },
+                        .tell = [this](const std::string& notice) { bar_.Add(notice); },
+                        .endState = [this] { bar_.EndState(); }}),
       action_(g_simple_action_new("count-tabs", nullptr)),
       recordAction_(g_simple_action_new("record-keys", nullptr)) {
     g_signal_connect(action_, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnItemChosen>), this);
     g_signal_connect(recordAction_, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnRecordItemChosen>), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(guarded<&PageKeysMenu::OnContextMenu>), this);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&PageKeysMenu::OnLoadChanged>), this);
     g_signal_connect(view_, "button-press-event", G_CALLBACK(guarded<&PageKeysMenu::OnInput>), this);
     g_signal_connect(view_, "key-press-event", G_CALLBACK(guarded<&PageKeysMenu::OnInput>), this);
+    page_.AddListener(*this);
 }
 
 PageKeysMenu::~PageKeysMenu() {
+    page_.RemoveListener(*this);
     g_signal_handlers_disconnect_by_data(view_, this);
     g_signal_handlers_disconnect_by_data(action_, this);
     g_signal_handlers_disconnect_by_data(recordAction_, this);
@@ -47,11 +54,11 @@ gboolean PageKeysMenu::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
     return FALSE;
 }
 
-void PageKeysMenu::OnMessage(const PageScriptMessage& message) {
-    if (recorder_.Recording()) recorder_.Hear(message);
-    if (message.kind == PageScriptMessage::Kind::menuTarget) {
+void PageKeysMenu::Heard(const mirunea::PageScriptMessage& message) {
+    using Kind = mirunea::PageScriptMessage::Kind;
+    if (message.kind == Kind::menuTarget) {
         latestTarget_ = message;
-    } else if (message.kind == PageScriptMessage::Kind::menuRefused && latestTarget_) {
+    } else if (message.kind == Kind::menuRefused && latestTarget_) {
         menuTarget_ = std::move(latestTarget_);
         latestTarget_.reset();
         PopUpOwnMenu();
@@ -67,7 +74,7 @@ gboolean PageKeysMenu::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, Gd
     counting.latestTarget_.reset();
     webkit_context_menu_prepend(menu, webkit_context_menu_item_new_separator());
     const char* recordLabel =
-        counting.recorder_.Recording() ? KeyRecorder::stopLabel : KeyRecorder::startLabel;
+        counting.recorder_.Recording() ? mirunea::KeyRecorder::stopLabel : mirunea::KeyRecorder::startLabel;
     webkit_context_menu_prepend(menu, webkit_context_menu_item_new_from_gaction(
                                           G_ACTION(counting.recordAction_), recordLabel, nullptr));
     webkit_context_menu_prepend(
@@ -81,15 +88,16 @@ void PageKeysMenu::PopUpOwnMenu() {
         GtkWidget* item = gtk_menu_item_new_with_label(itemLabel);
         g_signal_connect(item, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnOwnItemChosen>), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), item);
-        ownRecordItem_ = gtk_menu_item_new_with_label(KeyRecorder::startLabel);
+        ownRecordItem_ = gtk_menu_item_new_with_label(mirunea::KeyRecorder::startLabel);
         g_signal_connect(ownRecordItem_, "activate",
                          G_CALLBACK(guarded<&PageKeysMenu::OnOwnRecordItemChosen>), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), ownRecordItem_);
         gtk_widget_show_all(ownMenu_);
         gtk_menu_attach_to_widget(GTK_MENU(ownMenu_), GTK_WIDGET(view_), nullptr);
     }
-    gtk_menu_item_set_label(GTK_MENU_ITEM(ownRecordItem_),
-                            recorder_.Recording() ? KeyRecorder::stopLabel : KeyRecorder::startLabel);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(ownRecordItem_), recorder_.Recording()
+                                                               ? mirunea::KeyRecorder::stopLabel
+                                                               : mirunea::KeyRecorder::startLabel);
     // Where the pointer is now: the page's menu event came from there, or from the keyboard.
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view_));
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
@@ -128,39 +136,39 @@ void PageKeysMenu::StartOrStopRecording() {
 
 void PageKeysMenu::CountToMenuTarget() {
     if (!menuTarget_ || !menuTarget_->element) return;
-    const PageScriptMessage target = std::move(*menuTarget_);
+    const mirunea::PageScriptMessage target = std::move(*menuTarget_);
     menuTarget_.reset();
-    const ReportedElement& counted = target.meant ? *target.meant : *target.element;
+    const mirunea::ReportedElement& counted = target.meant ? *target.meant : *target.element;
     if (!target.meant || !target.whyNotATabStop.empty()) {
         mirunea::TabCountOutcome outcome;
         outcome.end = mirunea::TabCountEnd::notATabStop;
         outcome.whyNotATabStop = target.whyNotATabStop;
         outcome.typedAddress = script_.typedAddress();
-        if (const char* address = webkit_web_view_get_uri(view_)) outcome.countedAddress = address;
+        outcome.countedAddress = page_.Address();
         bar_.Add(mirunea::tabCountMessage(counted.element, outcome));
         return;
     }
-    const char* address = webkit_web_view_get_uri(view_);
-    if (address == nullptr) return;
+    const std::string address = page_.Address();
+    if (address.empty()) return;
     bar_.Add(mirunea::tabCountStartedMessage(counted.element));
-    counter_.Count(address, counted.key,
-                   [this, counted](TabCounter::Result result) { TellCount(counted, std::move(result)); });
+    counter_.Count(address, counted.key, [this, counted](mirunea::TabCounter::Result result) {
+        TellCount(counted, std::move(result));
+    });
 }
 
-void PageKeysMenu::TellCount(const ReportedElement& target, TabCounter::Result result) {
+void PageKeysMenu::TellCount(const mirunea::ReportedElement& target, mirunea::TabCounter::Result result) {
     result.outcome.typedAddress = script_.typedAddress();
     if (const std::optional<std::string> line = mirunea::tabCountLine(result.outcome))
         script_.appendLine(*line);
     bar_.Add(mirunea::tabCountMessage(target.element, result.outcome));
     if (result.trail.empty()) return;
-    showMarks(view_, result.trail);
+    page_.ShowMarks(result.trail);
 }
 
 // A count is for the page the user looked at; another page makes it meaningless.
-void PageKeysMenu::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-    auto& counting = *static_cast<PageKeysMenu*>(self);
-    if (event != WEBKIT_LOAD_STARTED) return;
-    counting.counter_.Cancel();
-    counting.latestTarget_.reset();
-    counting.menuTarget_.reset();
+void PageKeysMenu::LoadChanged(mirunea::KeyPage::LoadEvent event) {
+    if (event != mirunea::KeyPage::LoadEvent::started) return;
+    counter_.Cancel();
+    latestTarget_.reset();
+    menuTarget_.reset();
 }

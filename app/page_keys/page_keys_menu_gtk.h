@@ -5,18 +5,18 @@
 #include <optional>
 
 #include "browser/browser_pane.h"
-#include "page_keys/key_recorder_gtk.h"
-#include "page_keys/page_script_world_gtk.h"
-#include "page_keys/tab_counter_gtk.h"
+#include "core/page_keys/key_recorder.h"
+#include "core/page_keys/tab_counter.h"
+#include "page_keys/key_page_gtk.h"
 
 class PageLoader;
 class PageMessageBar;
 
 // The key features as the user meets them in the page's context menu: the first item counts the Tab
 // presses to the element the menu was opened on, appends the line, tells the result in the bar and
-// numbers the stops on the page; the second starts and ends record mode (see KeyRecorder). A page that
-// cancels the context menu still gets the items, in a menu of the program's own.
-class PageKeysMenu {
+// numbers the stops on the page; the second starts and ends record mode (see mirunea::KeyRecorder). A page
+// that cancels the context menu still gets the items, in a menu of the program's own.
+class PageKeysMenu : private mirunea::KeyPage::Listener {
 public:
     // Made with the pane's view and loader, before its first load.
     PageKeysMenu(WebKitWebView* paneView, PageLoader& paneLoader, PageMessageBar& bar,
@@ -31,26 +31,27 @@ public:
     void AddressLoading() { recorder_.Stop(); }
 
 private:
+    void LoadChanged(mirunea::KeyPage::LoadEvent event) override;
+    void Heard(const mirunea::PageScriptMessage& message) override;
+
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                                   gpointer self);
-    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static void OnItemChosen(GSimpleAction*, GVariant*, gpointer self);
     static void OnOwnItemChosen(GtkMenuItem*, gpointer self);
     static void OnRecordItemChosen(GSimpleAction*, GVariant*, gpointer self);
     static void OnOwnRecordItemChosen(GtkMenuItem*, gpointer self);
     void StartOrStopRecording();
     static gboolean OnInput(GtkWidget*, GdkEvent* event, gpointer self);
-    void OnMessage(const PageScriptMessage& message);
     void PopUpOwnMenu();
     void CountToMenuTarget();
-    void TellCount(const ReportedElement& target, TabCounter::Result result);
+    void TellCount(const mirunea::ReportedElement& target, mirunea::TabCounter::Result result);
 
     WebKitWebView* view_;
     PageMessageBar& bar_;
     BrowserPane::ScriptAccess script_;
-    PageScriptWorld world_;
-    TabCounter counter_;
-    KeyRecorder recorder_;
+    WebViewKeyPage page_;
+    mirunea::TabCounter counter_;
+    mirunea::KeyRecorder recorder_;
     GSimpleAction* action_;
     GSimpleAction* recordAction_;
     GtkWidget* ownMenu_ = nullptr;
@@ -59,6 +60,6 @@ private:
     // menu needs to take the pointer and keyboard as a menu of the engine's would.
     GdkEvent* latestInput_ = nullptr;
     // What the page's latest context-menu event was for, until a menu takes it; then the menu's.
-    std::optional<PageScriptMessage> latestTarget_;
-    std::optional<PageScriptMessage> menuTarget_;
+    std::optional<mirunea::PageScriptMessage> latestTarget_;
+    std::optional<mirunea::PageScriptMessage> menuTarget_;
 };

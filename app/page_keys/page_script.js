@@ -2,9 +2,9 @@
 // the page can neither see nor change it, nor the messages it sends. `role` is "pane" in the pane the
 // user sees (where it tells which element a context menu is for, draws the marks and watches a
 // recording) and "counter" in the hidden view that counts (where it reports every focus change, every
-// Tab press and every change of the page). Its parts, each a file of its own, are put in where the
-// build finds their names below.
-(role) => {
+// Tab press and every change of the page). `oneLineTypes` are the input types of one-line fields, as the
+// program names them. Its parts, each a file of its own, are put in where the build finds their names below.
+(role, oneLineTypes) => {
     const post = (message) => window.webkit.messageHandlers.miruneaPageKeys.postMessage(message);
 
     // @PART page_script_elements.js

@@ -5,7 +5,6 @@
 // just that. Text composed in an input method counts once, when committed.
 const watchForRecording = () => {
     const recording = () => globalThis.miruneaRecording === true;
-    const oneLineTypes = ['text', 'search', 'tel', 'url', 'email', 'password', 'number'];
     const fieldTypeOf = (element) => {
         if (!(element instanceof Element)) return '';
         if (element.localName === 'input') return oneLineTypes.includes(element.type) ? element.type : '';

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/page_keys/key_recording.h"
 #include "page_keys/page_script.h"
 #include "shell/guarded_callback.h"
 
@@ -21,8 +22,8 @@ std::string stringProperty(JSCValue* object, const char* name) {
     return text;
 }
 
-PageScriptMessage::Kind kindNamed(std::string_view name) {
-    using Kind = PageScriptMessage::Kind;
+mirunea::PageScriptMessage::Kind kindNamed(std::string_view name) {
+    using Kind = mirunea::PageScriptMessage::Kind;
     if (name == "menuTarget") return Kind::menuTarget;
     if (name == "menuRefused") return Kind::menuRefused;
     if (name == "focus") return Kind::focus;
@@ -36,7 +37,10 @@ PageScriptMessage::Kind kindNamed(std::string_view name) {
 
 std::string scriptFor(PageScriptWorld::Role role) {
     const char* roleName = role == PageScriptWorld::Role::pane ? "pane" : "counter";
-    return std::string("(") + pageScript + ")(\"" + roleName + "\");";
+    std::string oneLineTypes;
+    for (std::string_view type : mirunea::oneLineFieldTypes)
+        oneLineTypes += (oneLineTypes.empty() ? "'" : ", '") + std::string(type) + "'";
+    return std::string("(") + pageScript + ")('" + roleName + "', [" + oneLineTypes + "]);";
 }
 
 }  // namespace
@@ -48,16 +52,16 @@ bool booleanProperty(JSCValue* object, const char* name) {
     return set;
 }
 
-std::optional<ReportedElement> elementProperty(JSCValue* object, const char* name) {
+std::optional<mirunea::ReportedElement> elementProperty(JSCValue* object, const char* name) {
     JSCValue* value = jsc_value_object_get_property(object, name);
-    std::optional<ReportedElement> element = reportedElement(value);
+    std::optional<mirunea::ReportedElement> element = reportedElement(value);
     g_object_unref(value);
     return element;
 }
 
-std::optional<ReportedElement> reportedElement(JSCValue* value) {
+std::optional<mirunea::ReportedElement> reportedElement(JSCValue* value) {
     if (!jsc_value_is_object(value) || jsc_value_is_null(value)) return std::nullopt;
-    ReportedElement reported;
+    mirunea::ReportedElement reported;
     reported.key = stringProperty(value, "key");
     mirunea::PageElement& element = reported.element;
     element.tag = stringProperty(value, "tag");
@@ -113,10 +117,10 @@ PageScriptWorld::~PageScriptWorld() {
 void PageScriptWorld::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_object(value)) return;
-    PageScriptMessage message;
+    mirunea::PageScriptMessage message;
     message.kind = kindNamed(stringProperty(value, "kind"));
-    message.element =
-        elementProperty(value, message.kind == PageScriptMessage::Kind::menuTarget ? "clicked" : "element");
+    message.element = elementProperty(
+        value, message.kind == mirunea::PageScriptMessage::Kind::menuTarget ? "clicked" : "element");
     message.meant = elementProperty(value, "meant");
     message.whyNotATabStop = stringProperty(value, "why");
     message.pressed = stringProperty(value, "pressed");

@@ -12,8 +12,8 @@ public:
     BrowserEngine(const BrowserEngine&) = delete;
     BrowserEngine& operator=(const BrowserEngine&) = delete;
 
+    // The platform's parts, which only its own code sees (see Native::of in the platform's header).
     struct Native;
-    Native& native() const { return *native_; }
 
 private:
     std::unique_ptr<Native> native_;

@@ -10,6 +10,8 @@
 #include "web_engine/web_process_sandbox.h"
 
 struct BrowserEngine::Native {
+    static Native& of(const BrowserEngine& engine) { return *engine.native_; }
+
     std::optional<EngineScratchFolder> scratch;
     WebKitWebContext* context = nullptr;
     std::optional<PageMemoryWatch> memoryWatch;

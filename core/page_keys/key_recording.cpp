@@ -1,5 +1,7 @@
 #include "core/page_keys/key_recording.h"
 
+#include <algorithm>
+
 #include "core/script/palette.h"
 
 namespace mirunea {
@@ -21,11 +23,10 @@ std::string_view fixedLine(RecordedKey key) {
 
 // The palette line for typing into a field of this type; empty for a field that is not one line.
 std::string_view fieldLine(std::string_view fieldType) {
+    if (std::ranges::find(oneLineFieldTypes, fieldType) == oneLineFieldTypes.end()) return {};
     if (fieldType == "password") return paletteLine(Command::taiPass);
     if (fieldType == "email") return paletteLine(Command::taiMail);
-    for (std::string_view oneLine : {"text", "search", "tel", "url", "number"})
-        if (fieldType == oneLine) return paletteLine(Command::taiId);
-    return {};
+    return paletteLine(Command::taiId);
 }
 
 }  // namespace

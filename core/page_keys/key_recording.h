@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
@@ -8,6 +9,11 @@
 #include "core/page_keys/page_element.h"
 
 namespace mirunea {
+
+// The input types of one-line fields: typing into one is a script line, and a Space or Down pressed there
+// is typing or the field's own, not a key of the script.
+inline constexpr std::array<std::string_view, 7> oneLineFieldTypes{"text",  "search",   "tel",   "url",
+                                                                   "email", "password", "number"};
 
 // The keys that become script lines when pressed in the page.
 enum class RecordedKey { tab, shiftTab, space, altEnter, down };

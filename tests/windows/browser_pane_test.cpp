@@ -62,7 +62,7 @@ protected:
         form->Show();
         ASSERT_TRUE(waitFor([this] { return form->IsShownOnScreen(); }));
         pumpEvents(100ms);
-        pane().native().navigateObserver = [this](const NavigateCall& call) {
+        BrowserPane::Native::of(pane()).navigateObserver = [this](const NavigateCall& call) {
             navigateCalls.push_back(call);
         };
     }

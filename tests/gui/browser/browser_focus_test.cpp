@@ -9,7 +9,7 @@ protected:
         return waitFor(
             [this] {
                 GtkWidget* focused = gtk_window_get_focus(GTK_WINDOW(form->GetHandle()));
-                GtkWidget* holder = pane().native().holder;
+                GtkWidget* holder = BrowserPane::Native::of(pane()).holder;
                 return focused != nullptr && (focused == holder || gtk_widget_is_ancestor(focused, holder));
             },
             2s);

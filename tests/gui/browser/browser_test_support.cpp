@@ -20,7 +20,7 @@ BrowserPane& BrowserPaneTest::pane() {
 }
 
 WebKitWebView* BrowserPaneTest::view() {
-    WebKitWebView* webView = pane().native().view;
+    WebKitWebView* webView = BrowserPane::Native::of(pane()).view;
     if (webView == nullptr) throw std::runtime_error("the pane has no web view yet");
     return webView;
 }
@@ -86,7 +86,7 @@ void clickInPage(WebKitWebView* view, int x, int y) {
 }
 
 const PageMessageBar::Widgets& messageBar(BrowserPane& pane) {
-    return pane.native().messageBar.widgets();
+    return BrowserPane::Native::of(pane).messageBar.widgets();
 }
 
 std::string shownText(const PageMessageBar::Widgets& bar) {

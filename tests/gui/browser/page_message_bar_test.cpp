@@ -44,9 +44,9 @@ TEST_F(BrowserMessagesTest, ALongMessageIsShownWholeWithoutTakingThePage) {
     EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(bar.text))));
     // Wrapped to the pane's width, and scrolled rather than growing over the page.
     EXPECT_LE(gtk_widget_get_allocated_width(bar.bar),
-              gtk_widget_get_allocated_width(pane().native().holder));
+              gtk_widget_get_allocated_width(BrowserPane::Native::of(pane()).holder));
     EXPECT_LT(gtk_widget_get_allocated_height(bar.bar),
-              gtk_widget_get_allocated_height(pane().native().holder) / 2);
+              gtk_widget_get_allocated_height(BrowserPane::Native::of(pane()).holder) / 2);
     GtkAdjustment* scroll = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(bar.textScroller));
     EXPECT_GT(gtk_adjustment_get_upper(scroll), gtk_adjustment_get_page_size(scroll));
 }

@@ -24,7 +24,7 @@ protected:
                          &terminated);
     }
     void TearDown() override {
-        if (form != nullptr && pane().native().view != nullptr)
+        if (form != nullptr && BrowserPane::Native::of(pane()).view != nullptr)
             g_signal_handlers_disconnect_by_data(view(), &terminated);
         BrowserPaneTest::TearDown();
     }

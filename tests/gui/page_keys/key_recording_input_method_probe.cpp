@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "browser/browser_pane_gtk.h"
-#include "page_keys/key_recorder_gtk.h"
+#include "core/page_keys/key_recorder.h"
 #include "shell/main_window.h"
 #include "tests/gui/browser/page_driving.h"
 #include "tests/gui/browser/popped_up_menu.h"
@@ -40,7 +40,7 @@ bool startRecording(WebKitWebView* view) {
     pointer.MouseUp(wxMOUSE_BTN_RIGHT);
     std::vector<GtkWidget*> items;
     if (!waitFor([&] { return (items = poppedUpMenuItems()).size() >= 2; }, 5s)) return false;
-    if (labelIn(items[1]) != KeyRecorder::startLabel) return false;
+    if (labelIn(items[1]) != mirunea::KeyRecorder::startLabel) return false;
     clickRealPointer(items[1]);
     return true;
 }
@@ -68,18 +68,18 @@ int main(int argc, char** argv) {
 
         BrowserPane& pane = paneOf(*form);
         const auto loaded = [&] {
-            WebKitWebView* view = pane.native().view;
+            WebKitWebView* view = BrowserPane::Native::of(pane).view;
             const char* title = view != nullptr ? webkit_web_view_get_title(view) : nullptr;
             return title != nullptr && std::string(title) == "ready" && !webkit_web_view_is_loading(view);
         };
-        const PageMessageBar::Widgets& bar = pane.native().messageBar.widgets();
-        bool started = waitFor(loaded, pageTimeout) && startRecording(pane.native().view);
+        const PageMessageBar::Widgets& bar = BrowserPane::Native::of(pane).messageBar.widgets();
+        bool started = waitFor(loaded, pageTimeout) && startRecording(BrowserPane::Native::of(pane).view);
         started = started &&
                   waitFor([&] { return server.requestsFor("/page").size() == 2 && loaded(); }, pageTimeout);
         pumpEvents(300ms);
         std::printf("recording: %s\n", started && gtk_widget_get_visible(bar.state) ? "yes" : "no");
 
-        WebKitWebView* view = pane.native().view;
+        WebKitWebView* view = BrowserPane::Native::of(pane).view;
         gtk_widget_grab_focus(GTK_WIDGET(view));
         pumpEvents(300ms);
         wxUIActionSimulator keys;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "page_keys/key_recorder_gtk.h"
+#include "core/page_keys/key_recorder.h"
 #include "tests/gui/browser/browser_test_support.h"
 #include "tests/gui/browser/popped_up_menu.h"
 #include "tests/gui/browser/user_folders_snapshot.h"
@@ -181,7 +181,7 @@ protected:
         pointer.MouseUp(wxMOUSE_BTN_RIGHT);
         std::vector<GtkWidget*> items;
         ASSERT_TRUE(waitFor([&] { return (items = poppedUpMenuItems()).size() >= 2; }, 5s)) << "no menu";
-        ASSERT_EQ(labelIn(items[1]), KeyRecorder::startLabel);
+        ASSERT_EQ(labelIn(items[1]), mirunea::KeyRecorder::startLabel);
         clickRealPointer(items[1]);
         ASSERT_TRUE(waitFor([&] { return server.requestsFor(path).size() > loadsBefore; }, pageTimeout))
             << "the page was not loaded afresh";

@@ -1,0 +1,168 @@
+#include "core/page_keys/tab_counter.h"
+
+namespace mirunea {
+
+TabCounter::TabCounter(KeyPage& panePage) : panePage_(panePage) {}
+
+TabCounter::~TabCounter() {
+    StopWaiting();
+    if (page_) page_->RemoveListener(*this);
+}
+
+void TabCounter::Count(const std::string& address, const std::string& targetKey, Done done) {
+    Cancel();
+    if (!page_) {
+        page_ = panePage_.NewPageOutOfSight();
+        page_->AddListener(*this);
+    }
+    address_ = address;
+    targetKey_ = targetKey;
+    done_ = std::move(done);
+    round_ = 1;
+    firstRoundPresses_.reset();
+    StartRound();
+}
+
+void TabCounter::Cancel() {
+    StopWaiting();
+    stage_ = Stage::idle;
+    done_ = nullptr;
+    if (page_ && !page_->Address().empty()) page_->Unload();
+}
+
+void TabCounter::StopWaiting() {
+    if (settleTimer_) page_->CancelTimer(*settleTimer_);
+    if (tabDownTimer_) page_->CancelTimer(*tabDownTimer_);
+    settleTimer_.reset();
+    tabDownTimer_.reset();
+    if (page_) page_->CancelQuestions();
+}
+
+void TabCounter::StartRound() {
+    StopWaiting();
+    outcome_ = {};
+    trail_.clear();
+    focusedThisPress_.clear();
+    focusAtLoad_.reset();
+    presses_ = 0;
+    stage_ = Stage::loading;
+    page_->Load(address_);
+}
+
+void TabCounter::LoadChanged(KeyPage::LoadEvent event) {
+    if (event == KeyPage::LoadEvent::started && stage_ == Stage::settling) {
+        // The page went on to another (a refresh, a script's redirect): that one is counted.
+        StopWaiting();
+        focusAtLoad_.reset();
+        stage_ = Stage::loading;
+    } else if (event == KeyPage::LoadEvent::finished && stage_ == Stage::loading) {
+        stage_ = Stage::settling;
+        loadFinishedAt_ = lastChangeAt_ = page_->Now();
+        settleTimer_ = page_->After(settleTick, [this] { OnSettleTick(); });
+    }
+}
+
+void TabCounter::Heard(const PageScriptMessage& message) {
+    using Kind = PageScriptMessage::Kind;
+    if (stage_ == Stage::loading || stage_ == Stage::settling) {
+        if (message.kind == Kind::changed || message.kind == Kind::focus) lastChangeAt_ = page_->Now();
+        if (message.kind == Kind::focus) focusAtLoad_ = message.element;
+    } else if (stage_ == Stage::pressing || stage_ == Stage::atStart) {
+        if (message.kind == Kind::focus && message.element) focusedThisPress_.push_back(*message.element);
+        if (message.kind == Kind::tabDown && tabDownTimer_) {
+            page_->CancelTimer(*tabDownTimer_);
+            tabDownTimer_.reset();
+            AskWhereTheFocusIs();
+        }
+    }
+}
+
+void TabCounter::OnSettleTick() {
+    const KeyPage::Clock::time_point now = page_->Now();
+    const bool quiet = now - lastChangeAt_ >= quietFor;
+    const bool lateEnough = round_ == 1 || now - loadFinishedAt_ >= laterCountAfter;
+    const bool waitedEnough = now - loadFinishedAt_ >= quietAtMost;
+    if (!(quiet && lateEnough) && !waitedEnough) {
+        settleTimer_ = page_->After(settleTick, [this] { OnSettleTick(); });
+        return;
+    }
+    settleTimer_.reset();
+    outcome_.pageNeverQuiet = !quiet;
+    StartPressing();
+}
+
+void TabCounter::StartPressing() {
+    stage_ = Stage::atStart;
+    // The first answer tells where the page itself has put the focus, and whether the target is there.
+    focusedThisPress_.clear();
+    AskWhereTheFocusIs();
+}
+
+void TabCounter::PressTab() {
+    focusedThisPress_.clear();
+    page_->PressTab();
+    tabDownTimer_ = page_->After(tabDownWait, [this] {
+        tabDownTimer_.reset();
+        AskWhereTheFocusIs();
+    });
+}
+
+// Asked after the engine has handled a press, the answer also comes after every focus change that press
+// caused.
+void TabCounter::AskWhereTheFocusIs() {
+    page_->AskWhereTheFocusIs(targetKey_,
+                              [this](KeyPage::FocusAnswer answer) { OnFocusAnswer(std::move(answer)); });
+}
+
+void TabCounter::OnFocusAnswer(KeyPage::FocusAnswer answer) {
+    if (stage_ == Stage::atStart) {
+        stage_ = Stage::pressing;
+        if (!answer.targetThere) return EndRound(TabCountEnd::notInFreshLoad);
+        focusOnElement_ = answer.focused.has_value();
+        if (answer.focused) {
+            // Within a frame the page names the frame; what the frame itself reported is more exact.
+            const ReportedElement& start = focusAtLoad_ ? *focusAtLoad_ : *answer.focused;
+            outcome_.focusAtLoad = start.element;
+            if (start.key == targetKey_) return EndRound(TabCountEnd::reached);
+        }
+        return PressTab();
+    }
+    JudgePress(answer.focused.has_value());
+}
+
+void TabCounter::JudgePress(bool elementHasFocus) {
+    ++presses_;
+    // Only a focus that was on an element can leave the page; one on none that stays there did not move.
+    const bool leftPage = focusOnElement_ && !elementHasFocus;
+    focusOnElement_ = elementHasFocus;
+    if (focusedThisPress_.empty())
+        return EndRound(leftPage ? TabCountEnd::leftPage : TabCountEnd::focusStuck);
+    // A page may pass the focus on from where Tab put it; where it ends is what the next press starts from.
+    const ReportedElement& reached = focusedThisPress_.back();
+    trail_.push_back(reached.key);
+    if (reached.key == targetKey_) return EndRound(TabCountEnd::reached);
+    if (presses_ >= maxTabPresses) return EndRound(TabCountEnd::tooManyPresses);
+    PressTab();
+}
+
+void TabCounter::EndRound(TabCountEnd end) {
+    StopWaiting();
+    outcome_.end = end;
+    outcome_.presses = presses_;
+    if (round_ == 1) {
+        // The same page a moment later: the count that is kept. The first tells whether the page changes.
+        if (end == TabCountEnd::reached) firstRoundPresses_ = presses_;
+        round_ = 2;
+        return StartRound();
+    }
+    TabCountOutcome outcome = outcome_;
+    if (end == TabCountEnd::reached && firstRoundPresses_ && *firstRoundPresses_ != presses_)
+        outcome.earlierCount = firstRoundPresses_;
+    outcome.countedAddress = page_->Address();
+    Done done = std::move(done_);
+    Result result{std::move(outcome), std::move(trail_)};
+    Cancel();
+    done(std::move(result));
+}
+
+}  // namespace mirunea

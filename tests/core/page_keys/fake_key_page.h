@@ -1,0 +1,215 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/page_keys/key_page.h"
+
+// A page of Tab stops, as an engine would show it, on a clock of its own: what happens on it is queued at
+// a time and happens when the test runs the clock, so a test sees the features' pacing without waiting.
+// Every answer comes a moment after what caused it, as an engine's do.
+class FakeKeyPage final : public mirunea::KeyPage {
+public:
+    // What a freshly loaded page is like.
+    struct Page {
+        std::vector<std::string> stops;  // the Tab stops' keys in their order
+        // More elements that are on the page but no Tab stop.
+        std::vector<std::string> others;
+        std::optional<int> focusedAtLoad;  // the stop the page focuses itself
+        bool keepsTab = false;             // Tab never moves the focus
+        bool tellsTabDown = true;          // a frame whose scripts are off tells no key
+        // The page changes every 100 ms for this long after its load.
+        std::chrono::milliseconds changesFor{0};
+        std::string endsAt;  // the address it shows, when it redirects
+    };
+    static Page withStops(std::vector<std::string> stops) {
+        Page page;
+        page.stops = std::move(stops);
+        return page;
+    }
+
+    // The page each load shows: the first load's, the second's, ... the last one for the loads after.
+    std::vector<Page> pages;
+
+    // What the features did to it.
+    std::vector<std::string> loads;
+    std::vector<Clock::time_point> tabPresses;
+    std::vector<std::vector<std::string>> marksShown;
+    bool watchingForRecording = false;
+    int pagesMadeOutOfSight = 0;
+    FakeKeyPage* outOfSight = nullptr;
+
+    void AddListener(Listener& listener) override { listeners_.push_back(&listener); }
+    void RemoveListener(Listener& listener) override { std::erase(listeners_, &listener); }
+
+    void Load(const std::string& address) override {
+        loads.push_back(address);
+        const Page& page = pages.at(std::min(loads.size(), pages.size()) - 1);
+        const int load = ++loadNumber_;
+        Later([this, load, address, page] {
+            if (load != loadNumber_) return;
+            shown_ = page;
+            address_ = page.endsAt.empty() ? address : page.endsAt;
+            focus_ = page.focusedAtLoad;
+            TellLoad(LoadEvent::started);
+            TellLoad(LoadEvent::committed);
+            for (auto& listener : Listeners()) listener->AddressChanged();
+            if (focus_) Tell(focusMessage(shown_.stops[*focus_]));
+            TellLoad(LoadEvent::finished);
+            for (auto at = std::chrono::milliseconds(100); at <= page.changesFor;
+                 at += std::chrono::milliseconds(100))
+                Later(
+                    [this, load] {
+                        if (load == loadNumber_) Tell(message(mirunea::PageScriptMessage::Kind::changed));
+                    },
+                    at);
+        });
+    }
+    void Unload() override {
+        ++loadNumber_;
+        address_ = "about:blank";
+        shown_ = {};
+        focus_.reset();
+    }
+    std::string Address() const override { return address_; }
+
+    void PressTab() override {
+        tabPresses.push_back(now_);
+        Later([this] {
+            if (shown_.tellsTabDown) Tell(message(mirunea::PageScriptMessage::Kind::tabDown));
+            if (shown_.keepsTab) return;
+            const int next = focus_ ? *focus_ + 1 : 0;
+            if (next >= static_cast<int>(shown_.stops.size())) {
+                focus_.reset();  // to the window around the page
+                return;
+            }
+            focus_ = next;
+            Tell(focusMessage(shown_.stops[next]));
+        });
+    }
+
+    void AskWhereTheFocusIs(const std::string& targetKey, std::function<void(FocusAnswer)> answer) override {
+        const int question = questionNumber_;
+        Later([this, question, targetKey, answer = std::move(answer)] {
+            if (question != questionNumber_) return;
+            FocusAnswer told;
+            if (focus_) told.focused = element(shown_.stops[*focus_]);
+            told.targetThere = std::ranges::find(shown_.stops, targetKey) != shown_.stops.end() ||
+                               std::ranges::find(shown_.others, targetKey) != shown_.others.end();
+            answer(told);
+        });
+    }
+    void CancelQuestions() override { ++questionNumber_; }
+
+    void ShowMarks(const std::vector<std::string>& keys) override { marksShown.push_back(keys); }
+    void WatchForRecording(bool on) override { watchingForRecording = on; }
+
+    std::unique_ptr<KeyPage> NewPageOutOfSight() override {
+        ++pagesMadeOutOfSight;
+        auto page = std::make_unique<FakeKeyPage>();
+        page->pages = pages;
+        outOfSight = page.get();
+        return page;
+    }
+
+    Clock::time_point Now() const override { return now_; }
+    TimerId After(std::chrono::milliseconds delay, std::function<void()> due) override {
+        const TimerId timer = ++timerNumber_;
+        timers_.emplace(timer, std::make_pair(now_ + delay, std::move(due)));
+        return timer;
+    }
+    void CancelTimer(TimerId timer) override { timers_.erase(timer); }
+
+    // Runs the clock until nothing is due any more or the time is up, on this page and on the one it made
+    // out of sight, in the order things fall due.
+    void Run(std::chrono::milliseconds atMost = std::chrono::seconds(60)) {
+        const Clock::time_point end = now_ + atMost;
+        while (true) {
+            FakeKeyPage* page = nullptr;
+            for (FakeKeyPage* candidate : {this, outOfSight})
+                if (candidate != nullptr && candidate->NextDue() && *candidate->NextDue() <= end &&
+                    (page == nullptr || *candidate->NextDue() < *page->NextDue()))
+                    page = candidate;
+            if (page == nullptr) break;
+            const Clock::time_point at = *page->NextDue();
+            for (FakeKeyPage* each : {this, outOfSight})
+                if (each != nullptr) each->now_ = at;
+            page->RunFirstDue();
+        }
+        for (FakeKeyPage* each : {this, outOfSight})
+            if (each != nullptr) each->now_ = std::max(each->now_, end);
+    }
+
+    // What the page's script tells, as it would tell it.
+    void Tell(const mirunea::PageScriptMessage& message) {
+        for (auto& listener : Listeners()) listener->Heard(message);
+    }
+    void TellLoad(LoadEvent event) {
+        for (auto& listener : Listeners()) listener->LoadChanged(event);
+    }
+    void TellUserNavigates(const std::string& address) {
+        for (auto& listener : Listeners()) listener->UserNavigates(address);
+    }
+    void ShowAddress(const std::string& address) {
+        address_ = address;
+        for (auto& listener : Listeners()) listener->AddressChanged();
+    }
+
+    static mirunea::ReportedElement element(const std::string& key) {
+        mirunea::ReportedElement element;
+        element.key = key;
+        element.element.tag = "input";
+        element.element.label = key;
+        return element;
+    }
+    static mirunea::PageScriptMessage message(mirunea::PageScriptMessage::Kind kind) {
+        mirunea::PageScriptMessage message;
+        message.kind = kind;
+        return message;
+    }
+    static mirunea::PageScriptMessage focusMessage(const std::string& key) {
+        mirunea::PageScriptMessage focus = message(mirunea::PageScriptMessage::Kind::focus);
+        focus.element = element(key);
+        return focus;
+    }
+
+private:
+    // What is queued to happen a moment from now.
+    void Later(std::function<void()> happens,
+               std::chrono::milliseconds after = std::chrono::milliseconds(1)) {
+        After(after, std::move(happens));
+    }
+    std::vector<Listener*> Listeners() const { return listeners_; }
+    std::optional<Clock::time_point> NextDue() const {
+        std::optional<Clock::time_point> next;
+        for (const auto& [timer, due] : timers_)
+            if (!next || due.first < *next) next = due.first;
+        return next;
+    }
+    void RunFirstDue() {
+        auto first = timers_.begin();
+        for (auto each = timers_.begin(); each != timers_.end(); ++each)
+            if (each->second.first < first->second.first) first = each;
+        std::function<void()> due = std::move(first->second.second);
+        timers_.erase(first);
+        due();
+    }
+
+    std::vector<Listener*> listeners_;
+    Clock::time_point now_{};
+    TimerId timerNumber_ = 0;
+    // By number, so that of two due at once the earlier queued happens first.
+    std::map<TimerId, std::pair<Clock::time_point, std::function<void()>>> timers_;
+    int loadNumber_ = 0;
+    int questionNumber_ = 0;
+    Page shown_;
+    std::string address_;
+    std::optional<int> focus_;
+};

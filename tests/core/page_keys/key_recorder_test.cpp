@@ -1,0 +1,129 @@
+#include "core/page_keys/key_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/core/page_keys/fake_key_page.h"
+
+namespace {
+
+using mirunea::KeyRecorder;
+using mirunea::PageScriptMessage;
+using Kind = PageScriptMessage::Kind;
+using LoadEvent = mirunea::KeyPage::LoadEvent;
+using namespace std::chrono_literals;
+
+constexpr const char* address = "http://127.0.0.1:8080/login";
+
+PageScriptMessage key(const char* pressed, const char* reached = nullptr) {
+    PageScriptMessage message = FakeKeyPage::message(Kind::key);
+    message.pressed = pressed;
+    if (reached != nullptr) message.element = FakeKeyPage::element(reached);
+    return message;
+}
+
+PageScriptMessage typed(const char* fieldType) {
+    PageScriptMessage message = FakeKeyPage::message(Kind::typed);
+    message.fieldType = fieldType;
+    return message;
+}
+
+// A recording of the pane's page as the bar and the script see it.
+struct Recording {
+    FakeKeyPage page;
+    std::vector<std::string> lines;
+    std::vector<std::string> notices;
+    std::vector<std::string> states;
+    bool ended = false;
+    KeyRecorder recorder{page,
+                         {.appendLine = [this](const std::string& line) { lines.push_back(line); },
+                          .showState = [this](const std::string& status) { states.push_back(status); },
+                          .tell = [this](const std::string& notice) { notices.push_back(notice); },
+                          .endState = [this] { ended = true; }}};
+
+    // Starts on a page shown, up to the fresh page's commit.
+    void Start() {
+        page.pages = {FakeKeyPage::withStops({"id", "password", "button"})};
+        page.ShowAddress(address);
+        recorder.Start();
+        page.Run();
+    }
+};
+
+TEST(KeyRecorder, RecordsFromTheFreshLoadOfThePageShown) {
+    Recording recording;
+    recording.recorder.Start();
+    EXPECT_FALSE(recording.recorder.Recording()) << "no page shown";
+
+    recording.page.pages = {FakeKeyPage::Page{}};
+    recording.page.ShowAddress(address);
+    recording.recorder.Start();
+    EXPECT_TRUE(recording.page.watchingForRecording);
+    // A key on the old page, before the fresh one has come, is not the user's on it.
+    recording.page.Tell(key("tab"));
+    recording.page.Run();
+    EXPECT_EQ(recording.page.loads, std::vector<std::string>{address});
+
+    recording.page.Tell(key("tab", "id"));
+    recording.page.Tell(typed("text"));
+    recording.page.Tell(key("tab", "password"));
+    recording.page.Tell(typed("password"));
+    recording.page.Tell(typed("password"));
+    recording.page.Tell(key("tab", "button"));
+    recording.page.Tell(key("space"));
+    EXPECT_EQ(recording.lines,
+              (std::vector<std::string>{"Tab[1]", "Tai-ID", "Tab[1]", "Tai-Pass", "Tab[1]", "Space"}));
+    EXPECT_EQ(recording.states.back(), mirunea::KeyRecording().status());
+}
+
+TEST(KeyRecorder, StopWritesTheRunHeldBackAndEndsTheWatch) {
+    Recording recording;
+    recording.Start();
+    for (const char* reached : {"id", "password", "button"}) recording.page.Tell(key("tab", reached));
+    EXPECT_TRUE(recording.lines.empty());
+    EXPECT_NE(recording.states.back(), mirunea::KeyRecording().status()) << "the running count shows";
+    recording.recorder.Stop();
+    EXPECT_EQ(recording.lines, std::vector<std::string>{"Tab[3]"});
+    EXPECT_TRUE(recording.ended);
+    EXPECT_FALSE(recording.page.watchingForRecording);
+    // Heard no more.
+    recording.page.Tell(key("space"));
+    EXPECT_EQ(recording.lines.size(), 1u);
+}
+
+TEST(KeyRecorder, ALoadTheUsersKeyStartedWaitsAndOneThePageStartedDoesNot) {
+    Recording recording;
+    recording.Start();
+    recording.page.Tell(key("altEnter"));
+    recording.page.TellUserNavigates("http://127.0.0.1:8080/welcome");
+    recording.page.TellLoad(LoadEvent::started);
+    recording.page.ShowAddress("http://127.0.0.1:8080/welcome");
+    EXPECT_EQ(recording.lines, (std::vector<std::string>{"AltEnter", "wait[3]"}));
+
+    // The page goes on to another by itself, while an earlier gesture's address is still known.
+    recording.page.Tell(key("altEnter"));
+    recording.page.TellUserNavigates("http://127.0.0.1:8080/frame-only");
+    recording.page.TellLoad(LoadEvent::started);
+    recording.page.ShowAddress("http://127.0.0.1:8080/elsewhere");
+    EXPECT_EQ(recording.lines, (std::vector<std::string>{"AltEnter", "wait[3]", "AltEnter"}));
+}
+
+TEST(KeyRecorder, ATabRunsMarksAreDrawnOnceTheTabsPauseAndWhenTheRunEnds) {
+    Recording recording;
+    recording.Start();
+    recording.page.Tell(key("tab", "id"));
+    recording.page.Tell(key("tab", "password"));
+    EXPECT_TRUE(recording.page.marksShown.empty()) << "not at each press of a held key";
+    recording.page.Run(KeyRecorder::marksPause);
+    EXPECT_EQ(recording.page.marksShown, (std::vector<std::vector<std::string>>{{"id", "password"}}));
+
+    recording.page.Tell(key("tab", "button"));
+    recording.page.Tell(key("space"));
+    EXPECT_EQ(recording.page.marksShown.back(), (std::vector<std::string>{"id", "password", "button"}));
+    recording.page.Run();
+    EXPECT_EQ(recording.page.marksShown.size(), 2u);
+}
+
+}  // namespace
