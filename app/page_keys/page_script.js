@@ -26,14 +26,13 @@
     // What the program asks of the page through its own world.
     globalThis.miruneaPageKeys = {
         showMarks,
-        clearMarks,
         // The element with the keyboard focus, described; null when the page itself has it.
         focused: () => {
             const element = focusedElement();
             if (!element || element === document.body || element === document.documentElement) return null;
             return reportOf(element);
         },
-        // For tests: the element a key names is there.
+        // The element a key names is on the page.
         exists: (key) => !!locate(key),
     };
 }

@@ -35,6 +35,13 @@ std::string BrowserPaneTest::title() {
     return current != nullptr ? current : "";
 }
 
+void BrowserPaneTest::givePageTheKeyboard() {
+    GtkWidget* webView = GTK_WIDGET(view());
+    gtk_widget_grab_focus(webView);
+    ASSERT_TRUE(waitFor([&] { return gtk_widget_has_focus(webView); }, 2s));
+    pumpEvents(200ms);
+}
+
 bool BrowserPaneTest::waitForTitle(const std::string& expected) {
     return waitFor([&] { return title() == expected; }, pageTimeout);
 }

@@ -27,6 +27,9 @@ protected:
     bool waitForTitle(const std::string& expected);
     // Runs the script in the page and gives its result as text.
     std::string evaluate(const std::string& script);
+    // The keyboard goes to the page without a click into it, which would move the page's focus: the
+    // engine's view takes the window's focus as when the user comes to it, and the page keeps its own.
+    void givePageTheKeyboard();
 
     // Gives the pane's counter and recorder a script that refuses the next line with `refusal`, as an
     // editor that cannot take more text does (the GTK one always has room), and keeps the later lines in

@@ -33,8 +33,6 @@ std::string evaluateIn(WebKitWebView* view, const std::string& script) {
     return **result;
 }
 
-namespace {
-
 wxPoint screenPointOf(GtkWidget* widget, std::optional<wxPoint> at) {
     GtkAllocation size;
     gtk_widget_get_allocation(widget, &size);
@@ -45,8 +43,6 @@ wxPoint screenPointOf(GtkWidget* widget, std::optional<wxPoint> at) {
     gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
     return {originX + x, originY + y};
 }
-
-}  // namespace
 
 void clickRealPointer(GtkWidget* widget, std::optional<wxPoint> at) {
     // A hidden widget keeps its last place, where the click would land on whatever is there now.
@@ -66,14 +62,20 @@ void clickRealPointer(GtkWidget* widget, std::optional<wxPoint> at) {
     pumpEvents(50ms);
 }
 
+void rightClickRealPointer(wxPoint onScreen) {
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(onScreen);
+    pumpEvents(100ms);
+    pointer.MouseDown(wxMOUSE_BTN_RIGHT);
+    pumpEvents(50ms);
+    pointer.MouseUp(wxMOUSE_BTN_RIGHT);
+    pumpEvents(100ms);
+}
+
 MarkColours markColoursOnScreen(WebKitWebView* webView) {
     GtkWidget* widget = GTK_WIDGET(webView);
-    int x = 0, y = 0;
-    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
-    gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &x, &y);
-    int originX = 0, originY = 0;
-    gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), originX + x, originY + y,
+    const wxPoint corner = screenPointOf(widget, wxPoint(0, 0));
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), corner.x, corner.y,
                                                  gtk_widget_get_allocated_width(widget),
                                                  gtk_widget_get_allocated_height(widget));
     MarkColours found;

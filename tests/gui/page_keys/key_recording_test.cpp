@@ -161,24 +161,14 @@ protected:
     // A point of the page away from its controls, on the screen.
     wxPoint blankPointOfPage() {
         GtkWidget* widget = GTK_WIDGET(view());
-        int x = 0, y = 0;
-        GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
-        gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &x, &y);
-        int originX = 0, originY = 0;
-        gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
-        return {originX + x + gtk_widget_get_allocated_width(widget) - 30,
-                originY + y + gtk_widget_get_allocated_height(widget) - 30};
+        return screenPointOf(widget, wxPoint(gtk_widget_get_allocated_width(widget) - 30,
+                                             gtk_widget_get_allocated_height(widget) - 30));
     }
 
     // As the user starts it: the page's context menu, its second item; the page loads afresh.
     void startRecording(const char* path = "/page") {
         const size_t loadsBefore = server.requestsFor(path).size();
-        wxUIActionSimulator pointer;
-        pointer.MouseMove(blankPointOfPage());
-        pumpEvents(100ms);
-        pointer.MouseDown(wxMOUSE_BTN_RIGHT);
-        pumpEvents(50ms);
-        pointer.MouseUp(wxMOUSE_BTN_RIGHT);
+        rightClickRealPointer(blankPointOfPage());
         std::vector<GtkWidget*> items;
         ASSERT_TRUE(waitFor([&] { return (items = poppedUpMenuItems()).size() >= 2; }, 5s)) << "no menu";
         ASSERT_EQ(labelIn(items[1]), mirunea::KeyRecorder::startLabel);
@@ -192,13 +182,6 @@ protected:
             waitFor([&] { return !webkit_web_view_is_loading(view()) && title() == "ready"; }, pageTimeout));
         ASSERT_TRUE(stateShown());
         EXPECT_EQ(stateText(), "記録中");
-        pumpEvents(200ms);
-    }
-
-    void givePageTheKeyboard() {
-        GtkWidget* webView = GTK_WIDGET(view());
-        gtk_widget_grab_focus(webView);
-        ASSERT_TRUE(waitFor([&] { return gtk_widget_has_focus(webView); }, 2s));
         pumpEvents(200ms);
     }
 

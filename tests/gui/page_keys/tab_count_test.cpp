@@ -191,15 +191,6 @@ protected:
         pumpEvents(300ms);
     }
 
-    // The keyboard goes to the page without a click into it, which would move the page's focus: the
-    // engine's view takes the window's focus as when the user comes to it, and the page keeps its own.
-    void givePageTheKeyboard() {
-        GtkWidget* webView = GTK_WIDGET(view());
-        gtk_widget_grab_focus(webView);
-        ASSERT_TRUE(waitFor([&] { return gtk_widget_has_focus(webView); }, 2s));
-        pumpEvents(200ms);
-    }
-
     // How many times the page said the focus landed, on the target or anywhere.
     size_t focusReports(bool targetOnly) {
         size_t count = 0;
@@ -230,24 +221,10 @@ protected:
         int x = 0, y = 0;
         if (std::sscanf(point.c_str(), "%d %d", &x, &y) != 2)
             throw std::runtime_error("no element to click on the page: " + point);
-        int originX = 0, originY = 0;
-        gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(view())), &originX, &originY);
-        GtkAllocation box;
-        gtk_widget_get_allocation(GTK_WIDGET(view()), &box);
-        // The view may share its window with the widgets around it.
-        if (!gtk_widget_get_has_window(GTK_WIDGET(view()))) originX += box.x, originY += box.y;
-        return {originX + x, originY + y};
+        return screenPointOf(GTK_WIDGET(view()), wxPoint(x, y));
     }
 
-    void rightClickTarget() {
-        wxUIActionSimulator pointer;
-        pointer.MouseMove(clickPointOnScreen());
-        pumpEvents(100ms);
-        pointer.MouseDown(wxMOUSE_BTN_RIGHT);
-        pumpEvents(50ms);
-        pointer.MouseUp(wxMOUSE_BTN_RIGHT);
-        pumpEvents(100ms);
-    }
+    void rightClickTarget() { rightClickRealPointer(clickPointOnScreen()); }
 
     // Clicks the first item of the menu that popped up, the counter's, with the real pointer.
     void chooseCountItem() {
