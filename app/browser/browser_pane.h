@@ -35,6 +35,9 @@ public:
     // The Windows build offers no counter yet: its engine part could not be tested here.
     void OfferPageKeys(ScriptAccess script);
 
+    // The palette is about to append a line; see PageKeysMenu::PaletteLineComing.
+    void PaletteLineComing();
+
     // What the pane last asked the engine to load; empty before the first load.
     const std::string& RequestedAddress() const { return requestedAddress_; }
 

@@ -132,6 +132,10 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
     native_->loader->Load(requestedAddress_);
 }
 
+void BrowserPane::PaletteLineComing() {
+    if (native_->pageKeysMenu) native_->pageKeysMenu->PaletteLineComing();
+}
+
 void BrowserPane::OfferPageKeys(ScriptAccess script) {
     pageKeysScript_ = std::move(script);
 }

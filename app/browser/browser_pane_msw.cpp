@@ -151,3 +151,4 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
 }
 
 void BrowserPane::OfferPageKeys(ScriptAccess) {}
+void BrowserPane::PaletteLineComing() {}

@@ -108,6 +108,12 @@ void PageKeysMenu::PopUpOwnMenu() {
                            latestInput_);
 }
 
+void PageKeysMenu::PaletteLineComing() {
+    if (!recorder_.Recording()) return;
+    recorder_.LineComingFromElsewhere();
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
+}
+
 void PageKeysMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {
     static_cast<PageKeysMenu*>(self)->CountToMenuTarget();
 }
@@ -150,6 +156,7 @@ void PageKeysMenu::CountToMenuTarget() {
     }
     const std::string address = page_.Address();
     if (address.empty()) return;
+    if (counter_.Counting()) return bar_.Add(mirunea::tabCountBusyMessage());
     bar_.Add(mirunea::tabCountStartedMessage(counted.element));
     counter_.Count(address, counted.key, [this, counted](mirunea::TabCounter::Result result) {
         TellCount(counted, std::move(result));

@@ -29,6 +29,9 @@ public:
 
     // The user loads another address: a recording ends.
     void AddressLoading() { recorder_.Stop(); }
+    // The palette is about to append a line: during a recording, what the user did in the page goes first
+    // and the keys go back to the page, so that the next key is the page's and is recorded.
+    void PaletteLineComing();
 
 private:
     void LoadChanged(mirunea::KeyPage::LoadEvent event) override;

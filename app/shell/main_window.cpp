@@ -109,14 +109,17 @@ void TForm1::AppendScriptLine(std::string_view line) {
 }
 
 void TForm1::AppendPaletteLine(mirunea::Command command) {
+    browserPane_->PaletteLineComing();
     AppendScriptLine(mirunea::paletteLine(command));
 }
 
 void TForm1::Button1Click(wxCommandEvent&) {
+    browserPane_->PaletteLineComing();
     for (std::string_view line : mirunea::headerTemplate) AppendScriptLine(line);
 }
 
 void TForm1::Button2Click(wxCommandEvent&) {
+    browserPane_->PaletteLineComing();
     AppendScriptLine(mirunea::taiOpenLine(Edit1->GetValue().utf8_string()));
 }
 

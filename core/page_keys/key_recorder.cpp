@@ -40,12 +40,16 @@ void KeyRecorder::Start() {
 
 void KeyRecorder::Stop() {
     if (!recording_) return;
-    Take(rule_.stopped());
+    Take(rule_.heldBackWritten());
     recording_ = false;
     ownLoadPending_ = false;
     loadStartedUntold_ = false;
     page_.WatchForRecording(false);
     output_.endState();
+}
+
+void KeyRecorder::LineComingFromElsewhere() {
+    if (recording_ && !ownLoadPending_) Take(rule_.heldBackWritten());
 }
 
 void KeyRecorder::Heard(const PageScriptMessage& message) {

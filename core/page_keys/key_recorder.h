@@ -39,6 +39,8 @@ public:
     void Start();
     // Writes what is held back (a Tab or Down run) and ends the recording.
     void Stop();
+    // The script is about to get a line from elsewhere: what is held back goes first.
+    void LineComingFromElsewhere();
 
     // How long the Tabs of a run pause before its marks are drawn.
     static constexpr std::chrono::milliseconds marksPause{50};

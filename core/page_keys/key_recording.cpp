@@ -108,7 +108,7 @@ RecordingStep KeyRecording::loadStarted(bool byUserAction) {
     return step;
 }
 
-RecordingStep KeyRecording::stopped() {
+RecordingStep KeyRecording::heldBackWritten() {
     return afterOtherEvent();
 }
 

@@ -47,7 +47,9 @@ public:
     // The page starts loading another document. One that a recorded key started (the user's own action,
     // with no other event after that key) gets a wait after the key's line.
     RecordingStep loadStarted(bool byUserAction);
-    RecordingStep stopped();
+    // Writes the run held back: when the recording ends, and before a line that comes from elsewhere (the
+    // palette), so that the lines stand in the order the user made them.
+    RecordingStep heldBackWritten();
 
     // The bar's lasting text while recording, with the count of a running Tab or Down run.
     std::string status() const;

@@ -138,6 +138,11 @@ std::string tabCountStartedMessage(const PageElement& target) {
     return describeElement(target) + "までの Tab 数を数えています…";
 }
 
+std::string tabCountBusyMessage() {
+    return "まだ前の Tab "
+           "数を数えています。終わってから、もう一度選んでください（今回は何も追加していません）。";
+}
+
 std::optional<std::string> tabCountLine(const TabCountOutcome& outcome) {
     if (outcome.end != TabCountEnd::reached || outcome.presses <= 0) return std::nullopt;
     return lineWithCount(Command::tab, outcome.presses);

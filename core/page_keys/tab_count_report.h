@@ -56,6 +56,10 @@ std::string tabCountMessage(const PageElement& target, const TabCountOutcome&);
 // What the bar says while a count runs, which takes a few seconds.
 std::string tabCountStartedMessage(const PageElement& target);
 
+// What the bar says when a count is asked for while another runs: the first is not dropped, and the second
+// is refused, since its line would go after the first's.
+std::string tabCountBusyMessage();
+
 // The script line to append, "Tab[n]", when the target was reached with n > 0 presses; nothing otherwise
 // (a target the page focuses itself at load needs no Tab).
 std::optional<std::string> tabCountLine(const TabCountOutcome&);

@@ -34,6 +34,7 @@ public:
     // Starts counting to the element the key names; done comes later, once. A count under way is dropped.
     void Count(const std::string& address, const std::string& targetKey, Done done);
     void Cancel();
+    bool Counting() const { return stage_ != Stage::idle; }
 
     // How long a page must stay unchanged to count as quiet, and how long the counter waits for that.
     static constexpr std::chrono::milliseconds quietFor{300};

@@ -61,7 +61,7 @@ std::vector<std::string> linesOf(const std::vector<Event>& events,
         if (notices && !step.notice.empty()) notices->push_back(step.notice);
     };
     for (const Event& event : events) take(event(recording));
-    take(recording.stopped());
+    take(recording.heldBackWritten());
     return lines;
 }
 
@@ -133,7 +133,7 @@ TEST(KeyRecording, TheStatusShowsTheRunningCount) {
     for (int press = 0; press < 4; ++press) recording.keyPressed(RecordedKey::tab);
     EXPECT_EQ(recording.runningTabs(), 4);
     EXPECT_NE(recording.status().find("Tab 4"), std::string::npos);
-    EXPECT_EQ(recording.stopped().lines, std::vector<std::string>{"Tab[4]"});
+    EXPECT_EQ(recording.heldBackWritten().lines, std::vector<std::string>{"Tab[4]"});
     EXPECT_EQ(recording.runningTabs(), 0);
     EXPECT_EQ(recording.status(), "記録中");
 }

@@ -193,13 +193,16 @@ TEST(TabCounter, ACountCancelledOrReplacedNeverEnds) {
     pane.pages = {withTargetAfter(3)};
     TabCounter counter(pane);
     std::vector<std::string> ended;
+    EXPECT_FALSE(counter.Counting());
     counter.Count(address, "target", [&](TabCounter::Result) { ended.push_back("first"); });
     pane.Run(20ms);
+    EXPECT_TRUE(counter.Counting());
     counter.Count(address, "stop2", [&](TabCounter::Result) { ended.push_back("second"); });
     pane.Run();
     counter.Count(address, "target", [&](TabCounter::Result) { ended.push_back("third"); });
     pane.Run(20ms);
     counter.Cancel();
+    EXPECT_FALSE(counter.Counting());
     pane.Run();
     EXPECT_EQ(ended, std::vector<std::string>{"second"});
     EXPECT_EQ(pane.pagesMadeOutOfSight, 1);

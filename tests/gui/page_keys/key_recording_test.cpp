@@ -17,11 +17,13 @@ namespace {
 
 // What the user does in the page while recording.
 struct Step {
-    enum class Kind { press, type, waitForPage, click };
+    enum class Kind { press, type, waitForPage, click, palette };
     Kind kind;
     int key = 0;
     int modifiers = wxMOD_NONE;
-    const char* text = "";  // type: the text; waitForPage: the path the page loads; click: the element's id
+    // type: the text; waitForPage: the path the page loads; click: the element's id; palette: the button's
+    // control
+    const char* text = "";
 };
 Step press(int key, int modifiers = wxMOD_NONE) {
     return {.kind = Step::Kind::press, .key = key, .modifiers = modifiers};
@@ -34,6 +36,9 @@ Step waitForPage(const char* path) {
 }
 Step click(const char* id) {
     return {.kind = Step::Kind::click, .text = id};
+}
+Step palette(const char* control) {
+    return {.kind = Step::Kind::palette, .text = control};
 }
 
 struct RecordingCase {
@@ -107,6 +112,13 @@ const RecordingCase recordingCases[] = {
      .linesAtStop = {"Tab[1]"},
      .stateBeforeStop = "Tab 1",
      .barNames = "キー「Enter」は記録されません"},
+    // A palette button's line comes after the run held back, and the next Tab is the page's again.
+    {.name = "PaletteButtonsBetweenKeys",
+     .page = R"(<a href=#one>one</a> <a href=#two>two</a> <input id=user> <input id=pass type=password>
+                <button id=login>login</button>)",
+     .steps = {press(WXK_TAB), press(WXK_TAB), press(WXK_TAB), palette("Button11"), press(WXK_TAB),
+               palette("Button12"), press(WXK_TAB), palette("Button16"), press(WXK_TAB, wxMOD_SHIFT)},
+     .linesWhileRecording = {"Tab[3]", "Tai-ID", "Tab[1]", "Tai-Pass", "Tab[1]", "wait[3]", "ShiftTab"}},
     {.name = "FocusMovedByThePage",
      .page = R"(<input id=user maxlength=4> <input id=pass type=password>
                 <script>document.getElementById('user').addEventListener('input', (event) => {
@@ -203,6 +215,9 @@ protected:
                 clickRealPointer(GTK_WIDGET(view()), wxPoint(x, y));
                 break;
             }
+            case Step::Kind::palette:
+                clickRealPointer(findControl(*form, step.text).GetHandle());
+                break;
             case Step::Kind::waitForPage:
                 ASSERT_TRUE(waitFor([&] { return !server.requestsFor(step.text).empty(); }, pageTimeout));
                 ASSERT_TRUE(waitFor([&] { return !webkit_web_view_is_loading(view()); }, pageTimeout));

@@ -383,4 +383,20 @@ TEST_F(TabCountTest, ALineTheEditorCannotTakeIsShownAndTheNextCountIsAppended) {
     EXPECT_EQ(recorder.dialogsShown, 1);
 }
 
+// The first count is not dropped for a second asked for at once: the second is refused with a word.
+TEST_F(TabCountTest, ASecondCountWhileOneRunsIsRefusedAndTheFirstAppends) {
+    servePage(R"(<input id=a> <input id=b> <input id=c data-target>)");
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    for (int count = 0; count < 2; ++count) {
+        rightClickTarget();
+        ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    }
+    EXPECT_NE(barText().find(mirunea::tabCountBusyMessage()), std::string::npos) << barText();
+    ASSERT_TRUE(
+        waitFor([&] { return barText().find("Tab[3] を追加しました") != std::string::npos; }, countTimeout))
+        << barText();
+    pumpEvents(500ms);
+    EXPECT_EQ(memo().GetValue().utf8_string(), scriptBefore + "Tab[3]\n");
+}
+
 }  // namespace
