@@ -1,7 +1,5 @@
 #include "core/page_keys/key_recording.h"
 
-#include <algorithm>
-
 #include "core/script/palette.h"
 
 namespace mirunea {
@@ -19,14 +17,6 @@ std::string_view fixedLine(RecordedKey key) {
         default:
             return {};
     }
-}
-
-// The palette line for typing into a field of this type; empty for a field that is not one line.
-std::string_view fieldLine(std::string_view fieldType) {
-    if (std::ranges::find(oneLineFieldTypes, fieldType) == oneLineFieldTypes.end()) return {};
-    if (fieldType == "password") return paletteLine(Command::taiPass);
-    if (fieldType == "email") return paletteLine(Command::taiMail);
-    return paletteLine(Command::taiId);
 }
 
 }  // namespace
@@ -71,11 +61,11 @@ RecordingStep KeyRecording::unmappedKeyPressed(const std::string& name) {
     return step;
 }
 
-RecordingStep KeyRecording::typedInto(std::string_view fieldType) {
+RecordingStep KeyRecording::typedInto(const PageElement& field) {
     RecordingStep step = afterOtherEvent();
     if (fieldLineWritten_) return step;
     fieldLineWritten_ = true;
-    const std::string_view line = fieldLine(fieldType);
+    const std::string_view line = typingLine(fieldKindOf(field));
     if (!line.empty()) {
         step.lines.emplace_back(line);
     } else if (namedKeys_.insert("複数行の欄への入力").second) {

@@ -1,19 +1,14 @@
 #pragma once
 
-#include <array>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/page_keys/field_kind.h"
 #include "core/page_keys/page_element.h"
 
 namespace mirunea {
-
-// The input types of one-line fields: typing into one is a script line, and a Space or Down pressed there
-// is typing or the field's own, not a key of the script.
-inline constexpr std::array<std::string_view, 7> oneLineFieldTypes{"text",  "search",   "tel",   "url",
-                                                                   "email", "password", "number"};
 
 // The keys that become script lines when pressed in the page.
 enum class RecordedKey { tab, shiftTab, space, altEnter, down };
@@ -37,9 +32,9 @@ public:
     // that never holds the character typed: a character key is named "Character", after any modifiers
     // ("Ctrl+Character"). The bar names each such key once.
     RecordingStep unmappedKeyPressed(const std::string& name);
-    // Text went into the focused field, whose input type ("password", "email", "text"...) or tag
-    // ("textarea", or "editable" for an editable element) is given. One line per visit of a field.
-    RecordingStep typedInto(std::string_view fieldType);
+    // Text went into the focused field; its line is the one its kind needs (see fieldKindOf). One line per
+    // visit of a field.
+    RecordingStep typedInto(const PageElement& field);
     // The focus moved to another element: typing after it is another field visit.
     void focusMoved();
     // A click in the page, which no key replays: a comment line names what was clicked.

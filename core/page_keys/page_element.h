@@ -18,6 +18,8 @@ struct PageElement {
     // Its <label>'s text, aria-label or aria-labelledby text.
     std::string label;
     std::string placeholder;
+    // The autocomplete attribute as written: what the page says the field holds ("email", "username"...).
+    std::string autocomplete;
     // Its own visible text (links, buttons), or an image's alt inside a link.
     std::string text;
     // Inside a frame of the page.
@@ -25,6 +27,8 @@ struct PageElement {
     // A radio button whose group has more than one button.
     bool inRadioGroup = false;
     bool inShadowTree = false;
+    // Edited in place (contenteditable), whatever its tag.
+    bool editable = false;
 };
 
 // The element as a user would recognise it on the page: its kind of control and the first of its label,

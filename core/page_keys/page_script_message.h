@@ -19,8 +19,9 @@ struct PageScriptMessage {
     enum class Kind { menuTarget, menuRefused, focus, tabDown, changed, key, typed, click, unknown };
     Kind kind = Kind::unknown;
     // focus: the element that got it; menuTarget and click: the one clicked; key: for a Tab that moved
-    // the focus within its frame, the element it reached. While recording, a focus or Tab names the
-    // element by its key only.
+    // the focus within its frame, the element it reached; typed: the field, when the script reports it (its
+    // name, label and autocomplete tell its kind better than fieldType). While recording, a focus or Tab
+    // names the element by its key only.
     std::optional<ReportedElement> element;
     std::optional<ReportedElement> meant;  // menuTarget: the Tab stop the user means by it, if any
     std::string whyNotATabStop;            // menuTarget: why Tab does not reach the meant (or clicked) one

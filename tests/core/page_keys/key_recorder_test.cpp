@@ -78,6 +78,18 @@ TEST(KeyRecorder, RecordsFromTheFreshLoadOfThePageShown) {
     EXPECT_EQ(recording.states.back(), mirunea::KeyRecording().status());
 }
 
+TEST(KeyRecorder, AReportedFieldTellsItsKindBeyondItsType) {
+    Recording recording;
+    recording.Start();
+    PageScriptMessage mailField = typed("text");
+    mailField.element = FakeKeyPage::element("mail");
+    mailField.element->element.type = "text";
+    mailField.element->element.label = "メールアドレス";
+    recording.page.Tell(key("tab", "mail"));
+    recording.page.Tell(mailField);
+    EXPECT_EQ(recording.lines, (std::vector<std::string>{"Tab[1]", "Tai-mail"}));
+}
+
 TEST(KeyRecorder, StopWritesTheRunHeldBackAndEndsTheWatch) {
     Recording recording;
     recording.Start();

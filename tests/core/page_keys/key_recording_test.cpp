@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,8 +22,20 @@ Event key(RecordedKey pressed) {
 Event unmapped(std::string name) {
     return [name](KeyRecording& recording) { return recording.unmappedKeyPressed(name); };
 }
-Event typed(std::string fieldType) {
-    return [fieldType](KeyRecording& recording) { return recording.typedInto(fieldType); };
+PageElement input(std::string type, std::string name = "") {
+    PageElement field;
+    field.tag = "input";
+    field.type = std::move(type);
+    field.name = std::move(name);
+    return field;
+}
+PageElement textArea() {
+    PageElement field;
+    field.tag = "textarea";
+    return field;
+}
+Event typed(PageElement field) {
+    return [field](KeyRecording& recording) { return recording.typedInto(field); };
 }
 Event focusMoved() {
     return [](KeyRecording& recording) {
@@ -80,17 +93,22 @@ TEST(KeyRecording, AppendsTheLinesOfWhatWasDone) {
          {tab, down, down, down, tab},
          {"Tab[1]", "Tai-Vkdown[3]", "Tab[1]"}},
         {"login form",
-         {tab, tab, focusMoved(), typed("text"), typed("text"), tab, focusMoved(), typed("password"),
-          key(RecordedKey::altEnter), load(true)},
+         {tab, tab, focusMoved(), typed(input("text")), typed(input("text")), tab, focusMoved(),
+          typed(input("password")), key(RecordedKey::altEnter), load(true)},
          {"Tab[2]", "Tai-ID", "Tab[1]", "Tai-Pass", "AltEnter", "wait[3]"}},
         {"e-mail and one-line kinds",
-         {focusMoved(), typed("email"), focusMoved(), typed("search")},
+         {focusMoved(), typed(input("email")), focusMoved(), typed(input("search"))},
+         {"Tai-mail", "Tai-ID"}},
+        {"a mail field that its type does not tell",
+         {focusMoved(), typed(input("text", "mail_address")), focusMoved(), typed(input("text", "login_id"))},
          {"Tai-mail", "Tai-ID"}},
         {"one line per field visit, another visit of the same kind is another line",
-         {focusMoved(), typed("text"), typed("text"), focusMoved(), typed("text")},
+         {focusMoved(), typed(input("text")), typed(input("text")), focusMoved(), typed(input("text"))},
          {"Tai-ID", "Tai-ID"}},
-        {"typing in a field ends a Down run", {down, down, typed("text")}, {"Tai-Vkdown[2]", "Tai-ID"}},
-        {"a multi-line field gives no line", {focusMoved(), typed("textarea"), tab}, {"Tab[1]"}},
+        {"typing in a field ends a Down run",
+         {down, down, typed(input("text"))},
+         {"Tai-Vkdown[2]", "Tai-ID"}},
+        {"a multi-line field gives no line", {focusMoved(), typed(textArea()), tab}, {"Tab[1]"}},
         {"an unmapped key ends a run and adds nothing", {tab, unmapped("Escape"), tab}, {"Tab[1]", "Tab[1]"}},
         {"a load ends a run; no wait when the page loaded by itself", {tab, tab, load(false)}, {"Tab[2]"}},
         {"no wait after a load that follows an unmapped key",
@@ -110,7 +128,7 @@ TEST(KeyRecording, AppendsTheLinesOfWhatWasDone) {
 TEST(KeyRecording, TheBarNamesEachUnmappedKeyAndWarnsOfClicksOnce) {
     std::vector<std::string> notices;
     linesOf({unmapped("Escape"), unmapped("Enter"), unmapped("Escape"), click("a", "x"), click("a", "y"),
-             typed("textarea"), focusMoved(), typed("textarea")},
+             typed(textArea()), focusMoved(), typed(textArea())},
             &notices);
     ASSERT_EQ(notices.size(), 4u);
     EXPECT_NE(notices[0].find("Escape"), std::string::npos);
