@@ -1,6 +1,7 @@
 #include "page_keys/key_page_gtk.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "browser/page_loader_gtk.h"
 #include "shell/guarded_callback.h"
@@ -26,7 +27,7 @@ gboolean answerScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer
 
 // A key press and release as the keyboard gives them, handed to the view as GTK hands it key events: the
 // engine handles them as it handles the user's, with its own rules for what the key reaches.
-void pressKey(WebKitWebView* view, guint keyval) {
+void pressKey(WebKitWebView* view, guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view));
     GdkDisplay* display = gdk_window_get_display(window);
     guint16 keycode = 0;
@@ -41,7 +42,14 @@ void pressKey(WebKitWebView* view, guint keyval) {
         event->key.window = GDK_WINDOW(g_object_ref(window));
         event->key.time = GDK_CURRENT_TIME;
         event->key.keyval = keyval;
+        event->key.state = modifiers;
         event->key.hardware_keycode = keycode;
+        // What the key types, as the keyboard's events carry it; the engine reads it for a character key.
+        gunichar character = gdk_keyval_to_unicode(keyval);
+        char utf8[7] = {};
+        if (character >= 0x20) g_unichar_to_utf8(character, utf8);
+        event->key.string = g_strdup(utf8);
+        event->key.length = static_cast<gint>(strlen(utf8));
         gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
         gtk_widget_event(GTK_WIDGET(view), event);
         gdk_event_free(event);
@@ -178,8 +186,26 @@ std::string WebViewKeyPage::Address() const {
     return address != nullptr ? address : "";
 }
 
-void WebViewKeyPage::PressTab() {
-    pressKey(view_, GDK_KEY_Tab);
+void WebViewKeyPage::Press(mirunea::RecordedKey key) {
+    using mirunea::RecordedKey;
+    switch (key) {
+        case RecordedKey::tab:
+            return pressKey(view_, GDK_KEY_Tab);
+        // As the keyboard gives Shift+Tab.
+        case RecordedKey::shiftTab:
+            return pressKey(view_, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+        case RecordedKey::space:
+            return pressKey(view_, GDK_KEY_space);
+        case RecordedKey::altEnter:
+            return pressKey(view_, GDK_KEY_Return, GDK_MOD1_MASK);
+        case RecordedKey::down:
+            return pressKey(view_, GDK_KEY_Down);
+    }
+}
+
+void WebViewKeyPage::Type(const std::string& text) {
+    for (const char character : text)
+        pressKey(view_, gdk_unicode_to_keyval(static_cast<unsigned char>(character)));
 }
 
 void WebViewKeyPage::AskWhereTheFocusIs(const std::string& targetKey,

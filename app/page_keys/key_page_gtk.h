@@ -27,7 +27,8 @@ public:
     void Load(const std::string& address) override;
     void Unload() override;
     std::string Address() const override;
-    void PressTab() override;
+    void Press(mirunea::RecordedKey key) override;
+    void Type(const std::string& text) override;
     void AskWhereTheFocusIs(const std::string& targetKey, std::function<void(FocusAnswer)> answer) override;
     void CancelQuestions() override;
     void ShowMarks(const std::vector<std::string>& keys) override;

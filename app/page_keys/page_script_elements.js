@@ -90,6 +90,8 @@ const reportOf = (element) => ({
     name: element.getAttribute('name') ?? '',
     label: labelOf(element),
     placeholder: collapse(element.getAttribute('placeholder')),
+    autocomplete: collapse(element.getAttribute('autocomplete')),
+    editable: element.isContentEditable,
     text: ownText(element),
     inFrame: framePath !== '',
     inRadioGroup: inRadioGroup(element),

@@ -61,9 +61,10 @@ const watchForRecording = () => {
     addEventListener('focusout', (event) => {
         if (!event.relatedTarget) tellTab();
     }, true);
+    // The field itself is described (never its value): its kind is told from all it says of itself.
     const typed = (event) => {
-        const field = fieldTypeOf(innermostTarget(event));
-        if (recording() && field) tell({kind: 'typed', field});
+        const target = innermostTarget(event);
+        if (recording() && fieldTypeOf(target)) tell({kind: 'typed', element: reportOf(target)});
     };
     addEventListener('input', (event) => {
         if (!event.isComposing) typed(event);

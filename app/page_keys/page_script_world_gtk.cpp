@@ -71,6 +71,8 @@ std::optional<mirunea::ReportedElement> reportedElement(JSCValue* value) {
     element.name = stringProperty(value, "name");
     element.label = stringProperty(value, "label");
     element.placeholder = stringProperty(value, "placeholder");
+    element.autocomplete = stringProperty(value, "autocomplete");
+    element.editable = booleanProperty(value, "editable");
     element.text = stringProperty(value, "text");
     element.inFrame = booleanProperty(value, "inFrame");
     element.inRadioGroup = booleanProperty(value, "inRadioGroup");
@@ -125,6 +127,5 @@ void PageScriptWorld::OnMessage(WebKitUserContentManager*, WebKitJavascriptResul
     message.whyNotATabStop = stringProperty(value, "why");
     message.pressed = stringProperty(value, "pressed");
     message.keyName = stringProperty(value, "name");
-    message.fieldType = stringProperty(value, "field");
     static_cast<PageScriptWorld*>(self)->listener_(message);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/page_keys/key_recording.h"
 #include "core/page_keys/page_script_message.h"
 
 namespace mirunea {
@@ -56,8 +57,10 @@ public:
     // The main frame's address; empty before the first load.
     virtual std::string Address() const = 0;
 
-    // A real Tab key press and release, handled by the engine as the user's are.
-    virtual void PressTab() = 0;
+    // A real key press and release, handled by the engine as the user's are.
+    virtual void Press(RecordedKey key) = 0;
+    // Real key presses that type the text (printable ASCII) into whatever has the focus.
+    virtual void Type(const std::string& text) = 0;
 
     // Where the keyboard focus is and whether the target key's element is on the page; the answer comes
     // later, once, unless the questions are cancelled first.

@@ -13,22 +13,6 @@ std::optional<RecordedKey> recordedKeyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// The field typed into, as the page script reports it; from one that tells only the field's input type,
-// or "textarea" or "editable", a field of that kind.
-PageElement typedField(const PageScriptMessage& message) {
-    if (message.element) return message.element->element;
-    PageElement field;
-    if (message.fieldType == "textarea") {
-        field.tag = "textarea";
-    } else if (message.fieldType == "editable") {
-        field.editable = true;
-    } else {
-        field.tag = "input";
-        field.type = message.fieldType;
-    }
-    return field;
-}
-
 }  // namespace
 
 KeyRecorder::KeyRecorder(KeyPage& panePage, Output output) : page_(panePage), output_(std::move(output)) {
@@ -81,7 +65,7 @@ void KeyRecorder::Heard(const PageScriptMessage& message) {
             }
             break;
         case Kind::typed:
-            Take(rule_.typedInto(typedField(message)));
+            if (message.element) Take(rule_.typedInto(message.element->element));
             break;
         case Kind::focus:
             if (message.element) FocusReached(*message.element);

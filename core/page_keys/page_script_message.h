@@ -19,16 +19,14 @@ struct PageScriptMessage {
     enum class Kind { menuTarget, menuRefused, focus, tabDown, changed, key, typed, click, unknown };
     Kind kind = Kind::unknown;
     // focus: the element that got it; menuTarget and click: the one clicked; key: for a Tab that moved
-    // the focus within its frame, the element it reached; typed: the field, when the script reports it (its
-    // name, label and autocomplete tell its kind better than fieldType). While recording, a focus or Tab
-    // names the element by its key only.
+    // the focus within its frame, the element it reached; typed: the field typed into, whose name, label
+    // and autocomplete tell its kind. While recording, a focus or Tab names the element by its key only.
     std::optional<ReportedElement> element;
     std::optional<ReportedElement> meant;  // menuTarget: the Tab stop the user means by it, if any
     std::string whyNotATabStop;            // menuTarget: why Tab does not reach the meant (or clicked) one
     // While recording.
-    std::string pressed;    // key: "tab", "shiftTab", "space", "altEnter", "down" or "unmapped"
-    std::string keyName;    // key: an unmapped key's name, which never holds a typed character
-    std::string fieldType;  // typed: the field's input type, "textarea" or "editable"
+    std::string pressed;  // key: "tab", "shiftTab", "space", "altEnter", "down" or "unmapped"
+    std::string keyName;  // key: an unmapped key's name, which never holds a typed character
 };
 
 }  // namespace mirunea

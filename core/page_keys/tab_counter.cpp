@@ -100,7 +100,7 @@ void TabCounter::StartPressing() {
 
 void TabCounter::PressTab() {
     focusedThisPress_.clear();
-    page_->PressTab();
+    page_->Press(RecordedKey::tab);
     tabDownTimer_ = page_->After(tabDownWait, [this] {
         tabDownTimer_.reset();
         AskWhereTheFocusIs();

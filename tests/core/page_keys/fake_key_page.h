@@ -28,6 +28,11 @@ public:
         // The page changes every 100 ms for this long after its load.
         std::chrono::milliseconds changesFor{0};
         std::string endsAt;  // the address it shows, when it redirects
+        // How elements describe themselves, by key; one not here is a text field labelled by its key.
+        std::map<std::string, mirunea::PageElement> described;
+        // Space or Alt+Enter on this stop sends the form, and the page after it comes.
+        std::string sender;
+        std::vector<Page> afterSending;
     };
     static Page withStops(std::vector<std::string> stops) {
         Page page;
@@ -41,6 +46,9 @@ public:
     // What the features did to it.
     std::vector<std::string> loads;
     std::vector<Clock::time_point> tabPresses;
+    std::vector<mirunea::RecordedKey> keysPressed;
+    // What was typed, into which element.
+    std::vector<std::pair<std::string, std::string>> typed;
     std::vector<std::vector<std::string>> marksShown;
     bool watchingForRecording = false;
     int pagesMadeOutOfSight = 0;
@@ -51,26 +59,7 @@ public:
 
     void Load(const std::string& address) override {
         loads.push_back(address);
-        const Page& page = pages.at(std::min(loads.size(), pages.size()) - 1);
-        const int load = ++loadNumber_;
-        Later([this, load, address, page] {
-            if (load != loadNumber_) return;
-            shown_ = page;
-            address_ = page.endsAt.empty() ? address : page.endsAt;
-            focus_ = page.focusedAtLoad;
-            TellLoad(LoadEvent::started);
-            TellLoad(LoadEvent::committed);
-            for (auto& listener : Listeners()) listener->AddressChanged();
-            if (focus_) Tell(focusMessage(shown_.stops[*focus_]));
-            TellLoad(LoadEvent::finished);
-            for (auto at = std::chrono::milliseconds(100); at <= page.changesFor;
-                 at += std::chrono::milliseconds(100))
-                Later(
-                    [this, load] {
-                        if (load == loadNumber_) Tell(message(mirunea::PageScriptMessage::Kind::changed));
-                    },
-                    at);
-        });
+        Show(pages.at(std::min(loads.size(), pages.size()) - 1), address);
     }
     void Unload() override {
         ++loadNumber_;
@@ -80,13 +69,21 @@ public:
     }
     std::string Address() const override { return address_; }
 
-    void PressTab() override {
-        tabPresses.push_back(now_);
-        Later([this] {
-            if (shown_.tellsTabDown) Tell(message(mirunea::PageScriptMessage::Kind::tabDown));
-            if (shown_.keepsTab) return;
-            const int next = focus_ ? *focus_ + 1 : 0;
-            if (next >= static_cast<int>(shown_.stops.size())) {
+    void Press(mirunea::RecordedKey key) override {
+        using mirunea::RecordedKey;
+        keysPressed.push_back(key);
+        if (key == RecordedKey::tab) tabPresses.push_back(now_);
+        Later([this, key] {
+            const bool tab = key == RecordedKey::tab || key == RecordedKey::shiftTab;
+            if (tab && shown_.tellsTabDown) Tell(message(mirunea::PageScriptMessage::Kind::tabDown));
+            if ((key == RecordedKey::space || key == RecordedKey::altEnter) && focus_ &&
+                shown_.stops[*focus_] == shown_.sender && !shown_.afterSending.empty())
+                return Show(shown_.afterSending.front(), address_ + "/sent");
+            if (!tab || shown_.keepsTab) return;
+            const int stops = static_cast<int>(shown_.stops.size());
+            const int next =
+                key == RecordedKey::tab ? (focus_ ? *focus_ + 1 : 0) : (focus_ ? *focus_ - 1 : stops - 1);
+            if (next < 0 || next >= stops) {
                 focus_.reset();  // to the window around the page
                 return;
             }
@@ -94,13 +91,16 @@ public:
             Tell(focusMessage(shown_.stops[next]));
         });
     }
+    void Type(const std::string& text) override {
+        typed.emplace_back(focus_ ? shown_.stops[*focus_] : "", text);
+    }
 
     void AskWhereTheFocusIs(const std::string& targetKey, std::function<void(FocusAnswer)> answer) override {
         const int question = questionNumber_;
         Later([this, question, targetKey, answer = std::move(answer)] {
             if (question != questionNumber_) return;
             FocusAnswer told;
-            if (focus_) told.focused = element(shown_.stops[*focus_]);
+            if (focus_) told.focused = described(shown_.stops[*focus_]);
             told.targetThere = std::ranges::find(shown_.stops, targetKey) != shown_.stops.end() ||
                                std::ranges::find(shown_.others, targetKey) != shown_.others.end();
             answer(told);
@@ -174,13 +174,41 @@ public:
         message.kind = kind;
         return message;
     }
-    static mirunea::PageScriptMessage focusMessage(const std::string& key) {
+    mirunea::PageScriptMessage focusMessage(const std::string& key) const {
         mirunea::PageScriptMessage focus = message(mirunea::PageScriptMessage::Kind::focus);
-        focus.element = element(key);
+        focus.element = described(key);
         return focus;
     }
 
 private:
+    // The page comes a moment from now, at the address.
+    void Show(const Page& page, const std::string& address) {
+        const int load = ++loadNumber_;
+        Later([this, load, address, page] {
+            if (load != loadNumber_) return;
+            shown_ = page;
+            address_ = page.endsAt.empty() ? address : page.endsAt;
+            focus_ = page.focusedAtLoad;
+            TellLoad(LoadEvent::started);
+            TellLoad(LoadEvent::committed);
+            for (auto& listener : Listeners()) listener->AddressChanged();
+            if (focus_) Tell(focusMessage(shown_.stops[*focus_]));
+            TellLoad(LoadEvent::finished);
+            for (auto at = std::chrono::milliseconds(100); at <= page.changesFor;
+                 at += std::chrono::milliseconds(100))
+                Later(
+                    [this, load] {
+                        if (load == loadNumber_) Tell(message(mirunea::PageScriptMessage::Kind::changed));
+                    },
+                    at);
+        });
+    }
+    mirunea::ReportedElement described(const std::string& key) const {
+        mirunea::ReportedElement reported = element(key);
+        if (const auto found = shown_.described.find(key); found != shown_.described.end())
+            reported.element = found->second;
+        return reported;
+    }
     // What is queued to happen a moment from now.
     void Later(std::function<void()> happens,
                std::chrono::milliseconds after = std::chrono::milliseconds(1)) {

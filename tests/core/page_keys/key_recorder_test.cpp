@@ -24,9 +24,12 @@ PageScriptMessage key(const char* pressed, const char* reached = nullptr) {
     return message;
 }
 
-PageScriptMessage typed(const char* fieldType) {
+// Typing into an input of the type, as the page script tells it.
+PageScriptMessage typed(const char* type, const char* label = "") {
     PageScriptMessage message = FakeKeyPage::message(Kind::typed);
-    message.fieldType = fieldType;
+    message.element = FakeKeyPage::element("field");
+    message.element->element.type = type;
+    message.element->element.label = label;
     return message;
 }
 
@@ -81,12 +84,8 @@ TEST(KeyRecorder, RecordsFromTheFreshLoadOfThePageShown) {
 TEST(KeyRecorder, AReportedFieldTellsItsKindBeyondItsType) {
     Recording recording;
     recording.Start();
-    PageScriptMessage mailField = typed("text");
-    mailField.element = FakeKeyPage::element("mail");
-    mailField.element->element.type = "text";
-    mailField.element->element.label = "メールアドレス";
     recording.page.Tell(key("tab", "mail"));
-    recording.page.Tell(mailField);
+    recording.page.Tell(typed("text", "メールアドレス"));
     EXPECT_EQ(recording.lines, (std::vector<std::string>{"Tab[1]", "Tai-mail"}));
 }
 

@@ -1,0 +1,133 @@
+#include "core/page_keys/step_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/core/page_keys/fake_key_page.h"
+
+namespace {
+
+using mirunea::StepRunner;
+using namespace std::chrono_literals;
+
+std::pair<std::string, mirunea::PageElement> described(const char* key, const char* tag,
+                                                       const char* type = "") {
+    mirunea::PageElement element;
+    element.tag = tag;
+    element.type = type;
+    element.label = key;
+    return {key, element};
+}
+
+// Links, the ID and password fields, and the button that sends the form to the page after it.
+FakeKeyPage::Page loginPage(FakeKeyPage::Page afterSending = FakeKeyPage::withStops({"welcome"})) {
+    FakeKeyPage::Page page = FakeKeyPage::withStops({"home", "help", "id", "pass", "login", "terms"});
+    page.described = {described("home", "a"), described("help", "a"), described("pass", "input", "password"),
+                      described("login", "button"), described("terms", "a")};
+    page.sender = "login";
+    page.afterSending = {std::move(afterSending)};
+    return page;
+}
+
+// Carries out the lines after the script's Tai-Open on the page as loaded, to the end.
+struct StepsRun {
+    FakeKeyPage page;
+    StepRunner runner{page};
+    std::vector<mirunea::ScriptStep> steps;
+    std::optional<StepRunner::Outcome> outcome;
+
+    StepsRun(FakeKeyPage::Page shown, const std::string& script) {
+        page.pages = {std::move(shown)};
+        page.Load("http://127.0.0.1:8080/login");
+        page.Run();
+        steps = mirunea::scriptSteps(script);
+        runner.Run(std::span(steps).subspan(1),
+                   [this](StepRunner::Outcome ended) { outcome = std::move(ended); });
+        page.Run();
+    }
+};
+
+TEST(StepRunner, CarriesOutALoginAsTheAutomationProgramDoes) {
+    StepsRun run(loginPage(),
+                 "Tai-Open=http://127.0.0.1:8080/login\r\nTab[3]\r\nTai-ID\r\nTab[1]\r\nTai-Pass\r\n");
+    ASSERT_TRUE(run.outcome.has_value());
+    EXPECT_FALSE(run.outcome->failedAt.has_value()) << run.outcome->why;
+    EXPECT_EQ(run.outcome->afterLine, 5);
+    ASSERT_TRUE(run.outcome->focus.has_value());
+    EXPECT_EQ(run.outcome->focus->key, "pass");
+    EXPECT_EQ(run.page.typed, (std::vector<std::pair<std::string, std::string>>{
+                                  {"id", mirunea::standInFor(mirunea::AccountValue::id)},
+                                  {"pass", mirunea::standInFor(mirunea::AccountValue::password)}}));
+}
+
+// A two-step login shows its password field only on the page its 次へ loads: the steps after the key meet
+// that page.
+TEST(StepRunner, WaitsForTheLoadAKeyStartedAndGoesOnOnThatPage) {
+    FakeKeyPage::Page passwordStep = FakeKeyPage::withStops({"back", "pass2"});
+    passwordStep.described = {described("pass2", "input", "password")};
+    passwordStep.changesFor = 500ms;
+    StepsRun run(loginPage(passwordStep), "Tai-Open=x\nTab[3]\nTai-ID\nTab[2]\nSpace\nTab[2]\nTai-Pass\n");
+    ASSERT_TRUE(run.outcome.has_value());
+    EXPECT_FALSE(run.outcome->failedAt.has_value()) << run.outcome->why;
+    EXPECT_EQ(run.page.typed.back(), (std::pair<std::string, std::string>{
+                                         "pass2", mirunea::standInFor(mirunea::AccountValue::password)}));
+}
+
+struct FailureCase {
+    const char* what;
+    const char* script;
+    int failedLine;
+    const char* why;  // a part of the reason
+    int afterLine;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class StepRunnerStops : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(StepRunnerStops, AtTheFirstLineThatGoesWrongAndSaysWhy) {
+    const FailureCase& c = GetParam();
+    FakeKeyPage::Page page = loginPage();
+    if (std::string(c.what) == "Tab kept by the page") page.keepsTab = true;
+    StepsRun run(page, c.script);
+    ASSERT_TRUE(run.outcome.has_value());
+    ASSERT_TRUE(run.outcome->failedAt.has_value());
+    EXPECT_EQ(run.outcome->failedAt->lineNumber, c.failedLine);
+    EXPECT_NE(run.outcome->why.find(c.why), std::string::npos) << run.outcome->why;
+    EXPECT_EQ(run.outcome->afterLine, c.afterLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StepRunnerStops,
+    testing::Values(FailureCase{"a placeholder", "Tai-Open=x\nTab[3]\nTab[*]\nTai-ID\n", 3, "Tab[*]", 2},
+                    FailureCase{"the ID typed into a link", "Tai-Open=x\nTab[2]\nTai-ID\n", 3,
+                                "「help」のリンクは文字を入力する欄ではありません", 2},
+                    FailureCase{"the password typed into the ID field", "Tai-Open=x\nTab[3]\nTai-Pass\n", 3,
+                                "はパスワード欄ではありません", 2},
+                    FailureCase{"Tab past the page's end", "Tai-Open=x\nTab[5]\nTab[3]\n", 3,
+                                "2 回目の Tab でフォーカスがページの外に出ました", 2},
+                    FailureCase{"Tab kept by the page", "Tai-Open=x\nwait[1]\nTab[3]\n", 3,
+                                "1 回目の Tab を押してもフォーカスが動きませんでした", 2}));
+
+TEST(StepRunner, AWaitTakesItsSecondsOnThePagesClock) {
+    FakeKeyPage::Page page = loginPage();
+    StepsRun run(page, "Tai-Open=x\n");
+    run.steps = mirunea::scriptSteps("wait[2]\nTab[1]\n");
+    std::optional<StepRunner::Outcome> outcome;
+    run.runner.Run(run.steps, [&](StepRunner::Outcome ended) { outcome = std::move(ended); });
+    run.page.Run(1900ms);
+    EXPECT_TRUE(run.page.tabPresses.empty());
+    run.page.Run();
+    EXPECT_EQ(run.page.tabPresses.size(), 1u);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->afterLine, 2);
+}
+
+}  // namespace
