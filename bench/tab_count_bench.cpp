@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
                 std::optional<mirunea::TabCounter::Result> result;
                 start = Clock::now();
-                counter.Count(address, targetKey,
+                counter.Count(address, targetKey, {},
                               [&](mirunea::TabCounter::Result counted) { result = std::move(counted); });
                 waitOrThrow([&] { return result.has_value(); });
                 counts.push_back(msSince(start));

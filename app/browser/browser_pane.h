@@ -25,10 +25,11 @@ public:
     // the control gets the address exactly as typed and does its own fix-up.
     void LoadBypassingCaches(std::string_view typedAddress);
 
-    // What the pane's Tab counter needs of the window around it: the address box's text and the script's
-    // append rule.
+    // What the pane's Tab counter needs of the window around it: the address box's text, the script's
+    // text (UTF-8) and its append rule.
     struct ScriptAccess {
         std::function<std::string()> typedAddress;
+        std::function<std::string()> scriptText;
         std::function<void(const std::string& line)> appendLine;
     };
     // The page's context menu then offers to count the Tab presses to an element and append the line.

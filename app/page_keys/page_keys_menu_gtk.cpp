@@ -158,9 +158,9 @@ void PageKeysMenu::CountToMenuTarget() {
     if (address.empty()) return;
     if (counter_.Counting()) return bar_.Add(mirunea::tabCountBusyMessage());
     bar_.Add(mirunea::tabCountStartedMessage(counted.element));
-    counter_.Count(address, counted.key, [this, counted](mirunea::TabCounter::Result result) {
-        TellCount(counted, std::move(result));
-    });
+    counter_.Count(
+        address, counted.key, mirunea::countPlanFor(script_.scriptText(), address),
+        [this, counted](mirunea::TabCounter::Result result) { TellCount(counted, std::move(result)); });
 }
 
 void PageKeysMenu::TellCount(const mirunea::ReportedElement& target, mirunea::TabCounter::Result result) {

@@ -46,6 +46,7 @@ TForm1::TForm1(const BrowserEngine& engine) {
     makeAddressBox(*Edit1);
     scriptEditor_ = std::make_unique<ScriptEditor>(*Memo1);
     browserPane_->OfferPageKeys({[this] { return Edit1->GetValue().utf8_string(); },
+                                 [this] { return scriptEditor_->Text(); },
                                  [this](const std::string& line) { AppendScriptLine(line); }});
     SaveDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Save);
     OpenDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Open);

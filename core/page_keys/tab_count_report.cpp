@@ -31,14 +31,28 @@ std::string notATabStopReason(std::string_view why) {
     return "";
 }
 
+// Where the count started, as the user sees it: "「ログインID」の入力欄（6 行目のあと）から".
+std::string startedFrom(const TabCountOutcome& outcome) {
+    const std::string where = outcome.startFocus ? describeElement(*outcome.startFocus) : "ページの先頭";
+    return where + "（" + std::to_string(outcome.afterLine) + " 行目のあと）から";
+}
+
 std::string resultLine(const std::string& target, const TabCountOutcome& outcome) {
     const std::string pressed = times(outcome.presses);
+    const bool fromLines = outcome.start == CountStart::afterScriptLines;
     switch (outcome.end) {
         case TabCountEnd::reached:
             if (const auto line = tabCountLine(outcome))
-                return target + "まで " + pressed + ": " + *line + " を追加しました。";
+                return (fromLines ? startedFrom(outcome) : "") + target + "まで " + pressed + ": " + *line +
+                       " を追加しました。";
+            if (fromLines)
+                return std::to_string(outcome.afterLine) + " 行目のあと、フォーカスはもう" + target +
+                       "にあります: Tab は要らないので" + nothingAppended;
             return target + "には、ページを開いた時点でフォーカスがあります: Tab は要らないので" +
                    nothingAppended;
+        case TabCountEnd::lineNotCarriedOut:
+            return "スクリプトの " + std::to_string(outcome.failedLineNumber) + " 行目「" +
+                   outcome.failedLine + "」を実行できません: " + outcome.whyLineFailed + nothingAppended;
         case TabCountEnd::notInFreshLoad:
             return "読み込み直したページに" + target +
                    "がありません (開くたびに内容が変わるページかもしれません)。" + nothingAppended;
@@ -46,11 +60,12 @@ std::string resultLine(const std::string& target, const TabCountOutcome& outcome
             return target + "には Tab では届きません" + notATabStopReason(outcome.whyNotATabStop) + "。" +
                    nothingAppended;
         case TabCountEnd::focusStuck:
-            return pressed + "押したところで、ページが Tab でフォーカスを動かさなくなりました: " + target +
+            return (fromLines ? startedFrom(outcome) : "") + pressed +
+                   "押したところで、ページが Tab でフォーカスを動かさなくなりました: " + target +
                    "まで数えられません。" + nothingAppended;
         case TabCountEnd::leftPage:
-            return pressed + "でフォーカスがページの外に出ました: " + target + "には届きません。" +
-                   nothingAppended;
+            return (fromLines ? startedFrom(outcome) : "") + pressed +
+                   "でフォーカスがページの外に出ました: " + target + "には届きません。" + nothingAppended;
         case TabCountEnd::tooManyPresses:
             return times(maxTabPresses) + "押しても" + target + "に届きません。" + nothingAppended;
     }
@@ -88,6 +103,16 @@ std::vector<std::string> countWarnings(const PageElement& target, const TabCount
     return warnings;
 }
 
+// A count that could not start where the script leaves the focus says so.
+std::optional<std::string> startWarning(const TabCountOutcome& outcome) {
+    constexpr char fromTheTop[] = "読み込んだばかりのページの先頭から数えました。";
+    if (outcome.start == CountStart::scriptOpensNoPage)
+        return std::string("スクリプトに Tai-Open の行がないので、") + fromTheTop;
+    if (outcome.start == CountStart::scriptOpensAnotherPage)
+        return std::string("スクリプトの最後の Tai-Open の行はこのページを開かないので、") + fromTheTop;
+    return std::nullopt;
+}
+
 std::optional<std::string> addressWarning(const TabCountOutcome& outcome) {
     const std::string counted = "数えたページ (" + outcome.countedAddress + ") ";
     if (addressOf(outcome.typedAddress).empty())
@@ -104,6 +129,9 @@ std::string tabCountMessage(const PageElement& target, const TabCountOutcome& ou
     std::string message = resultLine(describeElement(target), outcome);
     if (outcome.end == TabCountEnd::reached)
         for (const std::string& warning : countWarnings(target, outcome)) message += "\n" + warning;
+    if (const auto warning = startWarning(outcome)) message += "\n" + *warning;
+    // The script's own Tai-Open line opens the page counted from its lines.
+    if (outcome.start == CountStart::afterScriptLines) return message;
     if (const auto warning = addressWarning(outcome)) message += "\n" + *warning;
     return message;
 }
@@ -113,8 +141,8 @@ std::string tabCountStartedMessage(const PageElement& target) {
 }
 
 std::string tabCountBusyMessage() {
-    return "まだ前の Tab "
-           "数を数えています。終わってから、もう一度選んでください（今回は何も追加していません）。";
+    return std::string("まだ前の Tab 数を数えています。終わってから、もう一度選んでください") +
+           "（今回は何も追加していません）。";
 }
 
 std::optional<std::string> tabCountLine(const TabCountOutcome& outcome) {

@@ -21,6 +21,19 @@ enum class TabCountEnd {
     leftPage,
     // More than maxTabPresses presses without reaching the target.
     tooManyPresses,
+    // A line of the script before the count could not be carried out.
+    lineNotCarriedOut,
+};
+
+// Where a count starts, as the script stands.
+enum class CountStart {
+    // At a fresh load, no script asked.
+    freshLoad,
+    // Where the lines after the script's last "Tai-Open=" leave the focus on the page it opens.
+    afterScriptLines,
+    // At a fresh load of the page shown, since the script opens no page, or another one.
+    scriptOpensNoPage,
+    scriptOpensAnotherPage,
 };
 inline constexpr int maxTabPresses = 500;
 
@@ -41,6 +54,16 @@ struct TabCountOutcome {
     std::string countedAddress;
     // The address box's text, as the Tai-Open line holds it.
     std::string typedAddress;
+
+    CountStart start = CountStart::freshLoad;
+    // After the script's lines: the number of the last line carried out, and where it left the focus
+    // (nothing when no element has it).
+    int afterLine = 0;
+    std::optional<PageElement> startFocus;
+    // For lineNotCarriedOut: the line, its number and what went wrong.
+    int failedLineNumber = 0;
+    std::string failedLine;
+    std::string whyLineFailed;
 };
 
 // The message bar's text, Japanese, one sentence per line ("\n" between lines): first what was counted and

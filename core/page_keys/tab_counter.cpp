@@ -2,21 +2,37 @@
 
 namespace mirunea {
 
+CountPlan countPlanFor(std::string_view scriptText, std::string_view pageAddress) {
+    const std::vector<ScriptStep> steps = scriptSteps(scriptText);
+    const std::span<const ScriptStep> run = runForPage(steps);
+    if (run.empty()) return {.start = CountStart::scriptOpensNoPage, .linesBefore = {}, .openLine = 0};
+    if (!runOpens(run, pageAddress))
+        return {.start = CountStart::scriptOpensAnotherPage,
+                .linesBefore = {},
+                .openLine = run.front().lineNumber};
+    return {.start = CountStart::afterScriptLines,
+            .linesBefore = {run.begin() + 1, run.end()},
+            .openLine = run.front().lineNumber};
+}
+
 TabCounter::TabCounter(KeyPage& panePage) : panePage_(panePage) {}
 
 TabCounter::~TabCounter() {
     StopWaiting();
+    runner_.reset();
     if (page_) page_->RemoveListener(*this);
 }
 
-void TabCounter::Count(const std::string& address, const std::string& targetKey, Done done) {
+void TabCounter::Count(const std::string& address, const std::string& targetKey, CountPlan plan, Done done) {
     Cancel();
     if (!page_) {
         page_ = panePage_.NewPageOutOfSight();
         page_->AddListener(*this);
+        runner_ = std::make_unique<StepRunner>(*page_);
     }
     address_ = address;
     targetKey_ = targetKey;
+    plan_ = std::move(plan);
     done_ = std::move(done);
     round_ = 1;
     firstRoundPresses_.reset();
@@ -25,6 +41,7 @@ void TabCounter::Count(const std::string& address, const std::string& targetKey,
 
 void TabCounter::Cancel() {
     StopWaiting();
+    if (runner_) runner_->Cancel();
     stage_ = Stage::idle;
     done_ = nullptr;
     if (page_ && !page_->Address().empty()) page_->Unload();
@@ -45,6 +62,8 @@ void TabCounter::StartRound() {
     focusedThisPress_.clear();
     focusAtLoad_.reset();
     presses_ = 0;
+    outcome_.start = plan_.start;
+    outcome_.afterLine = plan_.openLine;
     stage_ = Stage::loading;
     page_->Load(address_);
 }
@@ -88,7 +107,26 @@ void TabCounter::OnSettleTick() {
     }
     settleTimer_.reset();
     outcome_.pageNeverQuiet = !quiet;
-    StartPressing();
+    if (plan_.linesBefore.empty()) return StartPressing();
+    CarryOutLines();
+}
+
+// The automation program comes to the count's first Tab with the script's lines carried out.
+void TabCounter::CarryOutLines() {
+    stage_ = Stage::carryingOutLines;
+    runner_->Run(plan_.linesBefore, [this](StepRunner::Outcome carriedOut) {
+        outcome_.afterLine = carriedOut.afterLine;
+        if (carriedOut.failedAt) {
+            outcome_.failedLineNumber = carriedOut.failedAt->lineNumber;
+            outcome_.failedLine = carriedOut.failedAt->line;
+            outcome_.whyLineFailed = carriedOut.why;
+            return EndRound(TabCountEnd::lineNotCarriedOut);
+        }
+        // Where the lines left it is where the count starts, as the focus at load does without lines.
+        focusAtLoad_ = carriedOut.focus;
+        if (carriedOut.focus) outcome_.startFocus = carriedOut.focus->element;
+        StartPressing();
+    });
 }
 
 void TabCounter::StartPressing() {
@@ -122,7 +160,8 @@ void TabCounter::OnFocusAnswer(KeyPage::FocusAnswer answer) {
         if (answer.focused) {
             // Within a frame the page names the frame; what the frame itself reported is more exact.
             const ReportedElement& start = focusAtLoad_ ? *focusAtLoad_ : *answer.focused;
-            outcome_.focusAtLoad = start.element;
+            if (plan_.linesBefore.empty()) outcome_.focusAtLoad = start.element;
+            if (outcome_.start == CountStart::afterScriptLines) outcome_.startFocus = start.element;
             if (start.key == targetKey_) return EndRound(TabCountEnd::reached);
         }
         return PressTab();
@@ -149,7 +188,8 @@ void TabCounter::EndRound(TabCountEnd end) {
     StopWaiting();
     outcome_.end = end;
     outcome_.presses = presses_;
-    if (round_ == 1) {
+    // A line that cannot be carried out stays so a moment later.
+    if (round_ == 1 && end != TabCountEnd::lineNotCarriedOut) {
         // The same page a moment later: the count that is kept. The first tells whether the page changes.
         if (end == TabCountEnd::reached) firstRoundPresses_ = presses_;
         round_ = 2;

@@ -8,11 +8,23 @@
 #include <vector>
 
 #include "core/page_keys/key_page.h"
+#include "core/page_keys/script_steps.h"
+#include "core/page_keys/step_runner.h"
 #include "core/page_keys/tab_count_report.h"
 
 namespace mirunea {
 
-// Counts the Tab presses from a freshly loaded page to an element of it. The page is loaded in a page of
+// Where a count for the page at the address starts, as the script's text stands: after the lines that
+// follow its last "Tai-Open=" when that opens the page, else at a fresh load.
+struct CountPlan {
+    CountStart start = CountStart::freshLoad;
+    std::vector<ScriptStep> linesBefore;  // after the Tai-Open line, carried out before the count
+    int openLine = 0;                     // the Tai-Open line's number
+};
+CountPlan countPlanFor(std::string_view scriptText, std::string_view pageAddress);
+
+// Counts the Tab presses from a freshly loaded page to an element of it, from where the script's lines
+// leave the focus. The page is loaded in a page of
 // its own, out of the user's sight, with the pane's settings and size, so the page the user looks at and
 // what they typed into it stay as they are. Once the page is quiet, real Tab key presses go to it one by
 // one, and the focus is followed into every frame until it lands on the target or cannot get there. The
@@ -31,8 +43,9 @@ public:
     TabCounter(const TabCounter&) = delete;
     TabCounter& operator=(const TabCounter&) = delete;
 
-    // Starts counting to the element the key names; done comes later, once. A count under way is dropped.
-    void Count(const std::string& address, const std::string& targetKey, Done done);
+    // Starts counting to the element the key names, from where the plan's lines leave the focus on a fresh
+    // load; done comes later, once. A count under way is dropped.
+    void Count(const std::string& address, const std::string& targetKey, CountPlan plan, Done done);
     void Cancel();
     bool Counting() const { return stage_ != Stage::idle; }
 
@@ -47,13 +60,14 @@ public:
     static constexpr std::chrono::milliseconds tabDownWait{1000};
 
 private:
-    enum class Stage { idle, loading, settling, atStart, pressing };
+    enum class Stage { idle, loading, settling, carryingOutLines, atStart, pressing };
 
     void LoadChanged(KeyPage::LoadEvent event) override;
     void Heard(const PageScriptMessage& message) override;
 
     void StartRound();
     void OnSettleTick();
+    void CarryOutLines();
     void StartPressing();
     void PressTab();
     void AskWhereTheFocusIs();
@@ -64,9 +78,11 @@ private:
 
     KeyPage& panePage_;
     std::unique_ptr<KeyPage> page_;  // out of sight, made at the first count
+    std::unique_ptr<StepRunner> runner_;
 
     std::string address_;
     std::string targetKey_;
+    CountPlan plan_;
     Done done_;
     int round_ = 0;
     std::optional<int> firstRoundPresses_;

@@ -241,3 +241,23 @@ private:
     std::string address_;
     std::optional<int> focus_;
 };
+
+// An element as the page describes it, labelled by its key.
+inline std::pair<std::string, mirunea::PageElement> described(const char* key, const char* tag,
+                                                              const char* type = "") {
+    mirunea::PageElement element;
+    element.tag = tag;
+    element.type = type;
+    element.label = key;
+    return {key, element};
+}
+
+// Links, the ID and password fields, and the button that sends the form to the page after it.
+inline FakeKeyPage::Page fakeLoginPage(FakeKeyPage::Page afterSending = FakeKeyPage::withStops({"welcome"})) {
+    FakeKeyPage::Page page = FakeKeyPage::withStops({"home", "help", "id", "pass", "login", "terms"});
+    page.described = {described("home", "a"), described("help", "a"), described("pass", "input", "password"),
+                      described("login", "button"), described("terms", "a")};
+    page.sender = "login";
+    page.afterSending = {std::move(afterSending)};
+    return page;
+}

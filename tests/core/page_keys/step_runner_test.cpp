@@ -15,25 +15,6 @@ namespace {
 using mirunea::StepRunner;
 using namespace std::chrono_literals;
 
-std::pair<std::string, mirunea::PageElement> described(const char* key, const char* tag,
-                                                       const char* type = "") {
-    mirunea::PageElement element;
-    element.tag = tag;
-    element.type = type;
-    element.label = key;
-    return {key, element};
-}
-
-// Links, the ID and password fields, and the button that sends the form to the page after it.
-FakeKeyPage::Page loginPage(FakeKeyPage::Page afterSending = FakeKeyPage::withStops({"welcome"})) {
-    FakeKeyPage::Page page = FakeKeyPage::withStops({"home", "help", "id", "pass", "login", "terms"});
-    page.described = {described("home", "a"), described("help", "a"), described("pass", "input", "password"),
-                      described("login", "button"), described("terms", "a")};
-    page.sender = "login";
-    page.afterSending = {std::move(afterSending)};
-    return page;
-}
-
 // Carries out the lines after the script's Tai-Open on the page as loaded, to the end.
 struct StepsRun {
     FakeKeyPage page;
@@ -53,7 +34,7 @@ struct StepsRun {
 };
 
 TEST(StepRunner, CarriesOutALoginAsTheAutomationProgramDoes) {
-    StepsRun run(loginPage(),
+    StepsRun run(fakeLoginPage(),
                  "Tai-Open=http://127.0.0.1:8080/login\r\nTab[3]\r\nTai-ID\r\nTab[1]\r\nTai-Pass\r\n");
     ASSERT_TRUE(run.outcome.has_value());
     EXPECT_FALSE(run.outcome->failedAt.has_value()) << run.outcome->why;
@@ -71,7 +52,8 @@ TEST(StepRunner, WaitsForTheLoadAKeyStartedAndGoesOnOnThatPage) {
     FakeKeyPage::Page passwordStep = FakeKeyPage::withStops({"back", "pass2"});
     passwordStep.described = {described("pass2", "input", "password")};
     passwordStep.changesFor = 500ms;
-    StepsRun run(loginPage(passwordStep), "Tai-Open=x\nTab[3]\nTai-ID\nTab[2]\nSpace\nTab[2]\nTai-Pass\n");
+    StepsRun run(fakeLoginPage(passwordStep),
+                 "Tai-Open=x\nTab[3]\nTai-ID\nTab[2]\nSpace\nTab[2]\nTai-Pass\n");
     ASSERT_TRUE(run.outcome.has_value());
     EXPECT_FALSE(run.outcome->failedAt.has_value()) << run.outcome->why;
     EXPECT_EQ(run.page.typed.back(), (std::pair<std::string, std::string>{
@@ -94,7 +76,7 @@ class StepRunnerStops : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(StepRunnerStops, AtTheFirstLineThatGoesWrongAndSaysWhy) {
     const FailureCase& c = GetParam();
-    FakeKeyPage::Page page = loginPage();
+    FakeKeyPage::Page page = fakeLoginPage();
     if (std::string(c.what) == "Tab kept by the page") page.keepsTab = true;
     StepsRun run(page, c.script);
     ASSERT_TRUE(run.outcome.has_value());
@@ -117,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "1 回目の Tab を押してもフォーカスが動きませんでした", 2}));
 
 TEST(StepRunner, AWaitTakesItsSecondsOnThePagesClock) {
-    FakeKeyPage::Page page = loginPage();
+    FakeKeyPage::Page page = fakeLoginPage();
     StepsRun run(page, "Tai-Open=x\n");
     run.steps = mirunea::scriptSteps("wait[2]\nTab[1]\n");
     std::optional<StepRunner::Outcome> outcome;

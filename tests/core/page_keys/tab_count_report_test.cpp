@@ -365,4 +365,37 @@ TEST(TabCount, ItWarnsWhenTheCountedPageIsNotTheOneTaiOpenOpens) {
                                         "の行で開くには、アドレス欄にそのアドレスを入れてください。"}));
 }
 
+TEST(TabCountMessage, TellsWhereACountFromTheScriptStartedOrWhyItCouldNot) {
+    const PageElement password = labelled(element("input", "password"), "パスワード");
+    TabCountOutcome reached = outcome(TabCountEnd::reached, 1);
+    reached.start = mirunea::CountStart::afterScriptLines;
+    reached.afterLine = 6;
+    reached.startFocus = labelled(element("input", "text"), "ログインID");
+    EXPECT_EQ(mirunea::tabCountMessage(password, reached),
+              "「ログインID」の入力欄（6 行目のあと）からパスワード欄「パスワード」まで Tab 1 回: Tab[1] "
+              "を追加しました。");
+    reached.startFocus.reset();
+    reached.afterLine = 1;
+    EXPECT_EQ(mirunea::tabCountMessage(password, reached).rfind("ページの先頭（1 行目のあと）から", 0), 0u);
+
+    TabCountOutcome failed = outcome(TabCountEnd::lineNotCarriedOut, 0);
+    failed.start = mirunea::CountStart::afterScriptLines;
+    failed.failedLineNumber = 3;
+    failed.failedLine = "Tab[*]";
+    failed.whyLineFailed = "回数が入っていません。";
+    EXPECT_EQ(mirunea::tabCountMessage(password, failed),
+              "スクリプトの 3 行目「Tab[*]」を実行できません: 回数が入っていません。何も追加していません。");
+
+    for (const auto start :
+         {mirunea::CountStart::scriptOpensNoPage, mirunea::CountStart::scriptOpensAnotherPage}) {
+        TabCountOutcome fresh = outcome(TabCountEnd::reached, 4);
+        fresh.start = start;
+        EXPECT_EQ(linesAfterTheFirst(mirunea::tabCountMessage(password, fresh)).back(),
+                  start == mirunea::CountStart::scriptOpensNoPage
+                      ? "スクリプトに Tai-Open の行がないので、読み込んだばかりのページの先頭から数えました。"
+                      : "スクリプトの最後の Tai-Open "
+                        "の行はこのページを開かないので、読み込んだばかりのページの先頭から数えました。");
+    }
+}
+
 }  // namespace

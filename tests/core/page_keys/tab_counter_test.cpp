@@ -30,9 +30,11 @@ struct Count {
     TabCounter counter{pane};
     std::optional<TabCounter::Result> result;
 
-    explicit Count(std::vector<FakeKeyPage::Page> pages, const std::string& target = "target") {
+    explicit Count(std::vector<FakeKeyPage::Page> pages, const std::string& target = "target",
+                   mirunea::CountPlan plan = {}) {
         pane.pages = std::move(pages);
-        counter.Count(address, target, [this](TabCounter::Result counted) { result = std::move(counted); });
+        counter.Count(address, target, std::move(plan),
+                      [this](TabCounter::Result counted) { result = std::move(counted); });
         pane.Run();
     }
 };
@@ -194,18 +196,72 @@ TEST(TabCounter, ACountCancelledOrReplacedNeverEnds) {
     TabCounter counter(pane);
     std::vector<std::string> ended;
     EXPECT_FALSE(counter.Counting());
-    counter.Count(address, "target", [&](TabCounter::Result) { ended.push_back("first"); });
+    counter.Count(address, "target", {}, [&](TabCounter::Result) { ended.push_back("first"); });
     pane.Run(20ms);
     EXPECT_TRUE(counter.Counting());
-    counter.Count(address, "stop2", [&](TabCounter::Result) { ended.push_back("second"); });
+    counter.Count(address, "stop2", {}, [&](TabCounter::Result) { ended.push_back("second"); });
     pane.Run();
-    counter.Count(address, "target", [&](TabCounter::Result) { ended.push_back("third"); });
+    counter.Count(address, "target", {}, [&](TabCounter::Result) { ended.push_back("third"); });
     pane.Run(20ms);
     counter.Cancel();
     EXPECT_FALSE(counter.Counting());
     pane.Run();
     EXPECT_EQ(ended, std::vector<std::string>{"second"});
     EXPECT_EQ(pane.pagesMadeOutOfSight, 1);
+}
+
+TEST(TabCounter, CountsFromWhereTheScriptsLinesLeaveTheFocus) {
+    const std::string script = std::string("Tai-Open=") + address + "\r\nTab[3]\r\nTai-ID\r\n";
+    Count count({fakeLoginPage()}, "pass", mirunea::countPlanFor(script, address));
+    ASSERT_TRUE(count.result.has_value());
+    const mirunea::TabCountOutcome& outcome = count.result->outcome;
+    EXPECT_EQ(outcome.end, TabCountEnd::reached);
+    EXPECT_EQ(outcome.presses, 1);
+    EXPECT_EQ(outcome.start, mirunea::CountStart::afterScriptLines);
+    EXPECT_EQ(outcome.afterLine, 3);
+    ASSERT_TRUE(outcome.startFocus.has_value());
+    EXPECT_EQ(outcome.startFocus->label, "id");
+    EXPECT_EQ(count.result->trail, std::vector<std::string>{"pass"});
+    // Both rounds carry the lines out first.
+    EXPECT_EQ(count.pane.outOfSight->typed.size(), 2u);
+}
+
+TEST(TabCounter, ALineThatCannotBeCarriedOutEndsTheCountAtOnce) {
+    const std::string script = std::string("Tai-Open=") + address + "\nTab[3]\nTai-Pass\n";
+    Count count({fakeLoginPage()}, "pass", mirunea::countPlanFor(script, address));
+    ASSERT_TRUE(count.result.has_value());
+    const mirunea::TabCountOutcome& outcome = count.result->outcome;
+    EXPECT_EQ(outcome.end, TabCountEnd::lineNotCarriedOut);
+    EXPECT_EQ(outcome.failedLineNumber, 3);
+    EXPECT_EQ(outcome.failedLine, "Tai-Pass");
+    EXPECT_NE(outcome.whyLineFailed.find("パスワード欄ではありません"), std::string::npos)
+        << outcome.whyLineFailed;
+    EXPECT_EQ(count.pane.outOfSight->loads.size(), 1u);
+}
+
+TEST(CountPlan, StartsAfterTheLinesOnlyOnThePageTheScriptOpens) {
+    using mirunea::CountStart;
+    struct Case {
+        const char* script;
+        CountStart start;
+        size_t lines;
+        int openLine;
+    };
+    const Case cases[] = {
+        {"", CountStart::scriptOpensNoPage, 0, 0},
+        {"Tab[3]\nTai-ID\n", CountStart::scriptOpensNoPage, 0, 0},
+        {"Tai-Open=http://127.0.0.1:8080/other\nTab[3]\n", CountStart::scriptOpensAnotherPage, 0, 1},
+        {"Tai-Open=http://127.0.0.1:8080/login\nTab[3]\nTai-ID\n", CountStart::afterScriptLines, 2, 1},
+        // Only the last Tai-Open's run counts, and the address as the pane loads it.
+        {"Tai-Open=http://127.0.0.1:8080/other\nTab[1]\n#\nTai-Open=127.0.0.1:8080/login#top\nTab[2]\n",
+         CountStart::afterScriptLines, 1, 4},
+    };
+    for (const Case& c : cases) {
+        const mirunea::CountPlan plan = mirunea::countPlanFor(c.script, address);
+        EXPECT_EQ(plan.start, c.start) << c.script;
+        EXPECT_EQ(plan.linesBefore.size(), c.lines) << c.script;
+        EXPECT_EQ(plan.openLine, c.openLine) << c.script;
+    }
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ std::string BrowserPaneTest::evaluate(const std::string& script) {
 void BrowserPaneTest::refuseNextLine(std::exception_ptr refusal) {
     lineRefusal_ = std::move(refusal);
     pane().OfferPageKeys({[this] { return address().GetValue().utf8_string(); },
+                          [this] { return memo().GetValue().utf8_string(); },
                           [this](const std::string& line) {
                               if (lineRefusal_) std::rethrow_exception(std::exchange(lineRefusal_, nullptr));
                               linesTaken.push_back(line);
