@@ -57,7 +57,7 @@ void pressKey(WebKitWebView* view, guint keyval, GdkModifierType modifiers = Gdk
 }
 
 constexpr const char* whereIsTheFocus =
-    "return {focused: miruneaPageKeys.focused(), targetThere: miruneaPageKeys.exists(key)};";
+    "return {focused: miruneaPageKeys.focused(), targetThere: key !== '' && miruneaPageKeys.exists(key)};";
 
 struct FocusQuestion {
     std::function<void(mirunea::KeyPage::FocusAnswer)> answer;

@@ -12,9 +12,10 @@ bool movesTheFocus(RecordedKey key) {
     return key == RecordedKey::tab || key == RecordedKey::shiftTab;
 }
 
-std::string focusedOne(const std::optional<ReportedElement>& focus) {
-    return focus ? "フォーカスのある" + describeElement(focus->element)
-                 : "ページのどの要素にもフォーカスがなく、";
+// Why typing cannot go where the focus is.
+std::string notTheField(const std::optional<ReportedElement>& focus, const std::string& isNot) {
+    if (!focus) return "ページのどの要素にもフォーカスがありません。";
+    return "フォーカスのある" + describeElement(focus->element) + isNot;
 }
 
 }  // namespace
@@ -150,8 +151,8 @@ void StepRunner::Type(const std::string& text, bool intoPasswordField) {
         if (!answer.focused) focus_.reset();
         const FieldKind kind = focus_ ? fieldKindOf(focus_->element) : FieldKind::none;
         if (intoPasswordField && kind != FieldKind::password)
-            return Fail(focusedOne(focus_) + "はパスワード欄ではありません。");
-        if (kind == FieldKind::none) return Fail(focusedOne(focus_) + "は文字を入力する欄ではありません。");
+            return Fail(notTheField(focus_, "はパスワード欄ではありません。"));
+        if (kind == FieldKind::none) return Fail(notTheField(focus_, "は文字を入力する欄ではありません。"));
         page_.Type(text);
         Settle([this] { StepDone(); });
     });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/errors/exceptions.h"
+#include "core/page_keys/step_runner.h"
 #include "tests/gui/browser/browser_test_support.h"
 #include "tests/gui/browser/popped_up_menu.h"
 #include "tests/gui/dialog_recorder.h"
@@ -397,6 +398,55 @@ TEST_F(TabCountTest, ASecondCountWhileOneRunsIsRefusedAndTheFirstAppends) {
         << barText();
     pumpEvents(500ms);
     EXPECT_EQ(memo().GetValue().utf8_string(), scriptBefore + "Tab[3]\n");
+}
+
+// A login written as a new user writes it: Tai-Open, a count to the ID field, Tai-ID, a count to the
+// password field, Tai-Pass. The second count starts where the first lines leave the focus, and the page
+// gets the stand-in ID typed with real keys there.
+TEST_F(TabCountTest, ASecondCountStartsWhereTheScriptLeavesTheFocus) {
+    servePage(
+        R"(<p><a href=#1>ホーム</a> <a href=#2>ヘルプ</a> <a href=#3>会社概要</a> <a href=#4>お問い合わせ</a></p>
+        <label>ログインID <input id=user></label> <label>パスワード <input id=pass type=password></label>
+        <label><input type=checkbox> ログインしたままにする</label> <button>ログイン</button>
+        <p><a href=#5>利用規約</a> <a href=#6>プライバシー</a> <a href=#7>サイトマップ</a></p>
+        <script>document.getElementById('user').addEventListener('input', (event) =>
+            fetch('/typed?' + encodeURIComponent(event.target.value), {cache: 'no-store'}));</script>)");
+    memo().SetValue("");
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    clickRealPointer(findControl(*form, "Button2").GetHandle());
+    const std::string open = "Tai-Open=" + server.url("/page");
+    // The lines as the editor holds them, whatever break it ends with.
+    const auto script = [&] {
+        std::string text = memo().GetValue().utf8_string();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    };
+    ASSERT_EQ(script(), open);
+
+    const auto countTo = [&](const char* id) {
+        evaluate(std::string("document.querySelector('[data-target]')?.removeAttribute('data-target');") +
+                 "document.getElementById('" + id + "').setAttribute('data-target', ''); ''");
+        rightClickTarget();
+        ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+        ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
+    };
+    ASSERT_NO_FATAL_FAILURE(countTo("user"));
+    EXPECT_NE(barText().find("ページの先頭（1 行目のあと）から「ログインID」の入力欄まで Tab 5 回"),
+              std::string::npos)
+        << barText();
+    clickRealPointer(findControl(*form, "Button11").GetHandle());
+    ASSERT_NO_FATAL_FAILURE(countTo("pass"));
+    EXPECT_NE(
+        barText().find("「ログインID」の入力欄（3 行目のあと）からパスワード欄「パスワード」まで Tab 1 回"),
+        std::string::npos)
+        << barText();
+    clickRealPointer(findControl(*form, "Button12").GetHandle());
+    EXPECT_EQ(script(), open + "\nTab[5]\nTai-ID\nTab[1]\nTai-Pass");
+    // Typed out of sight, key by key: the page's last report holds the whole stand-in.
+    const auto typed = server.requestsFor("/typed");
+    ASSERT_FALSE(typed.empty());
+    EXPECT_NE(typed.back().target.find(mirunea::standInFor(mirunea::AccountValue::id)), std::string::npos)
+        << typed.back().target;
 }
 
 }  // namespace
