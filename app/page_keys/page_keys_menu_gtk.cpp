@@ -165,8 +165,7 @@ void PageKeysMenu::CountToMenuTarget() {
 
 void PageKeysMenu::TellCount(const mirunea::ReportedElement& target, mirunea::TabCounter::Result result) {
     result.outcome.typedAddress = script_.typedAddress();
-    if (const std::optional<std::string> line = mirunea::tabCountLine(result.outcome))
-        script_.appendLine(*line);
+    for (const std::string& line : mirunea::tabCountLines(result.outcome)) script_.appendLine(line);
     bar_.Add(mirunea::tabCountMessage(target.element, result.outcome));
     if (result.trail.empty()) return;
     page_.ShowMarks(result.trail);

@@ -20,8 +20,8 @@ bool countedTheTypedPage(const TabCountOutcome& outcome) {
 
 constexpr char nothingAppended[] = "何も追加していません。";
 
-std::string times(int presses) {
-    return "Tab " + std::to_string(presses) + " 回";
+std::string times(int presses, bool backward = false) {
+    return (backward ? "Shift+Tab " : "Tab ") + std::to_string(presses) + " 回";
 }
 
 std::string notATabStopReason(std::string_view why) {
@@ -38,13 +38,18 @@ std::string startedFrom(const TabCountOutcome& outcome) {
 }
 
 std::string resultLine(const std::string& target, const TabCountOutcome& outcome) {
-    const std::string pressed = times(outcome.presses);
+    const std::string pressed = times(outcome.presses, outcome.backward);
     const bool fromLines = outcome.start == CountStart::afterScriptLines;
+    const std::vector<std::string> lines = tabCountLines(outcome);
     switch (outcome.end) {
         case TabCountEnd::reached:
-            if (const auto line = tabCountLine(outcome))
-                return (fromLines ? startedFrom(outcome) : "") + target + "まで " + pressed + ": " + *line +
-                       " を追加しました。";
+            if (outcome.backward && !lines.empty())
+                return (fromLines ? startedFrom(outcome) : "") + target + "まで " + pressed + " (" + target +
+                       "はフォーカスより前にあります): " + lines.front() + " " +
+                       std::to_string(lines.size()) + " 行を追加しました。";
+            if (!lines.empty())
+                return (fromLines ? startedFrom(outcome) : "") + target + "まで " + pressed + ": " +
+                       lines.front() + " を追加しました。";
             if (fromLines)
                 return std::to_string(outcome.afterLine) + " 行目のあと、フォーカスはもう" + target +
                        "にあります: Tab は要らないので" + nothingAppended;
@@ -145,9 +150,11 @@ std::string tabCountBusyMessage() {
            "（今回は何も追加していません）。";
 }
 
-std::optional<std::string> tabCountLine(const TabCountOutcome& outcome) {
-    if (outcome.end != TabCountEnd::reached || outcome.presses <= 0) return std::nullopt;
-    return lineWithCount(Command::tab, outcome.presses);
+std::vector<std::string> tabCountLines(const TabCountOutcome& outcome) {
+    if (outcome.end != TabCountEnd::reached || outcome.presses <= 0) return {};
+    if (outcome.backward)
+        return std::vector<std::string>(outcome.presses, std::string(paletteLine(Command::shiftTab)));
+    return {lineWithCount(Command::tab, outcome.presses)};
 }
 
 }  // namespace mirunea

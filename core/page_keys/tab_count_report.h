@@ -42,6 +42,8 @@ struct TabCountOutcome {
     // To the target when reached; else how many were pressed (for focusStuck, the press that did not move
     // the focus included).
     int presses = 0;
+    // The target lies before where the count started: the presses are Shift+Tab.
+    bool backward = false;
     // For notATabStop, as the engine tells: "disabled", "tabindex=-1", "hidden", or "" when unknown.
     std::string whyNotATabStop;
     // The page itself put the focus here at load; the count starts there.
@@ -83,8 +85,8 @@ std::string tabCountStartedMessage(const PageElement& target);
 // is refused, since its line would go after the first's.
 std::string tabCountBusyMessage();
 
-// The script line to append, "Tab[n]", when the target was reached with n > 0 presses; nothing otherwise
-// (a target the page focuses itself at load needs no Tab).
-std::optional<std::string> tabCountLine(const TabCountOutcome&);
+// The script lines to append when the target was reached with n > 0 presses: "Tab[n]", or n "ShiftTab"
+// lines for a target before the focus; none otherwise (a target that has the focus already needs no key).
+std::vector<std::string> tabCountLines(const TabCountOutcome&);
 
 }  // namespace mirunea

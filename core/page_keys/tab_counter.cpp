@@ -33,6 +33,7 @@ void TabCounter::Count(const std::string& address, const std::string& targetKey,
     address_ = address;
     targetKey_ = targetKey;
     plan_ = std::move(plan);
+    backward_ = false;
     done_ = std::move(done);
     round_ = 1;
     firstRoundPresses_.reset();
@@ -138,7 +139,7 @@ void TabCounter::StartPressing() {
 
 void TabCounter::PressTab() {
     focusedThisPress_.clear();
-    page_->Press(RecordedKey::tab);
+    page_->Press(backward_ ? RecordedKey::shiftTab : RecordedKey::tab);
     tabDownTimer_ = page_->After(tabDownWait, [this] {
         tabDownTimer_.reset();
         AskWhereTheFocusIs();
@@ -156,7 +157,7 @@ void TabCounter::OnFocusAnswer(KeyPage::FocusAnswer answer) {
     if (stage_ == Stage::atStart) {
         stage_ = Stage::pressing;
         if (!answer.targetThere) return EndRound(TabCountEnd::notInFreshLoad);
-        focusOnElement_ = answer.focused.has_value();
+        focusOnElement_ = startedOnElement_ = answer.focused.has_value();
         if (answer.focused) {
             // Within a frame the page names the frame; what the frame itself reported is more exact.
             const ReportedElement& start = focusAtLoad_ ? *focusAtLoad_ : *answer.focused;
@@ -186,8 +187,14 @@ void TabCounter::JudgePress(bool elementHasFocus) {
 
 void TabCounter::EndRound(TabCountEnd end) {
     StopWaiting();
+    // Tab went past the page's end from an element: the target may lie before it, as Shift+Tab finds.
+    if (end == TabCountEnd::leftPage && startedOnElement_ && !backward_) {
+        backward_ = true;
+        return StartRound();
+    }
     outcome_.end = end;
     outcome_.presses = presses_;
+    outcome_.backward = backward_;
     // A line that cannot be carried out stays so a moment later.
     if (round_ == 1 && end != TabCountEnd::lineNotCarriedOut) {
         // The same page a moment later: the count that is kept. The first tells whether the page changes.

@@ -100,6 +100,9 @@ private:
     std::optional<ReportedElement> focusAtLoad_;
     int presses_ = 0;
     bool focusOnElement_ = false;  // an element of the page had the focus before the press
+    bool startedOnElement_ = false;
+    // The target lay before the focus where the count started: the presses are Shift+Tab, in both rounds.
+    bool backward_ = false;
 };
 
 }  // namespace mirunea

@@ -187,7 +187,9 @@ TEST(TabCount, EachEndGivesItsResultAndOnlyAReachedTargetAppendsALine) {
         TabCountOutcome counted = outcome(c.end, c.presses);
         counted.whyNotATabStop = c.whyNotATabStop;
         EXPECT_EQ(mirunea::tabCountMessage(target, counted), c.result);
-        EXPECT_EQ(mirunea::tabCountLine(counted), c.line) << c.result;
+        EXPECT_EQ(mirunea::tabCountLines(counted),
+                  c.line ? std::vector<std::string>{*c.line} : std::vector<std::string>{})
+            << c.result;
     }
 }
 
@@ -377,6 +379,13 @@ TEST(TabCountMessage, TellsWhereACountFromTheScriptStartedOrWhyItCouldNot) {
     reached.startFocus.reset();
     reached.afterLine = 1;
     EXPECT_EQ(mirunea::tabCountMessage(password, reached).rfind("ページの先頭（1 行目のあと）から", 0), 0u);
+
+    TabCountOutcome before = reached;
+    before.backward = true;
+    before.presses = 2;
+    EXPECT_EQ(mirunea::tabCountMessage(password, before),
+              "ページの先頭（1 行目のあと）からパスワード欄「パスワード」まで Shift+Tab 2 回 "
+              "(パスワード欄「パスワード」はフォーカスより前にあります): ShiftTab 2 行を追加しました。");
 
     TabCountOutcome failed = outcome(TabCountEnd::lineNotCarriedOut, 0);
     failed.start = mirunea::CountStart::afterScriptLines;

@@ -226,6 +226,18 @@ TEST(TabCounter, CountsFromWhereTheScriptsLinesLeaveTheFocus) {
     EXPECT_EQ(count.pane.outOfSight->typed.size(), 2u);
 }
 
+TEST(TabCounter, ATargetBeforeWhereTheLinesLeaveTheFocusIsCountedWithShiftTab) {
+    const std::string script = std::string("Tai-Open=") + address + "\nTab[5]\n";
+    Count count({fakeLoginPage()}, "id", mirunea::countPlanFor(script, address));
+    ASSERT_TRUE(count.result.has_value());
+    const mirunea::TabCountOutcome& outcome = count.result->outcome;
+    EXPECT_EQ(outcome.end, TabCountEnd::reached);
+    EXPECT_TRUE(outcome.backward);
+    EXPECT_EQ(outcome.presses, 2);
+    EXPECT_EQ(mirunea::tabCountLines(outcome), (std::vector<std::string>{"ShiftTab", "ShiftTab"}));
+    EXPECT_EQ(count.result->trail, (std::vector<std::string>{"pass", "id"}));
+}
+
 TEST(TabCounter, ALineThatCannotBeCarriedOutEndsTheCountAtOnce) {
     const std::string script = std::string("Tai-Open=") + address + "\nTab[3]\nTai-Pass\n";
     Count count({fakeLoginPage()}, "pass", mirunea::countPlanFor(script, address));

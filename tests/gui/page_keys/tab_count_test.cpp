@@ -442,6 +442,13 @@ TEST_F(TabCountTest, ASecondCountStartsWhereTheScriptLeavesTheFocus) {
         << barText();
     clickRealPointer(findControl(*form, "Button12").GetHandle());
     EXPECT_EQ(script(), open + "\nTab[5]\nTai-ID\nTab[1]\nTai-Pass");
+    // Back to the field before the focus: Shift+Tab, a line a press.
+    ASSERT_NO_FATAL_FAILURE(countTo("user"));
+    EXPECT_NE(barText().find(
+                  "パスワード欄「パスワード」（5 行目のあと）から「ログインID」の入力欄まで Shift+Tab 1 回"),
+              std::string::npos)
+        << barText();
+    EXPECT_EQ(script(), open + "\nTab[5]\nTai-ID\nTab[1]\nTai-Pass\nShiftTab");
     // Typed out of sight, key by key: the page's last report holds the whole stand-in.
     const auto typed = server.requestsFor("/typed");
     ASSERT_FALSE(typed.empty());
