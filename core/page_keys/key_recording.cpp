@@ -31,7 +31,7 @@ void KeyRecording::endRun(RecordingStep& step) {
 RecordingStep KeyRecording::afterOtherEvent() {
     RecordingStep step;
     endRun(step);
-    latestWasRecordedKey_ = false;
+    latest_ = Latest::other;
     return step;
 }
 
@@ -45,7 +45,7 @@ RecordingStep KeyRecording::keyPressed(RecordedKey key) {
         run_ = run;
         ++runLength_;
     }
-    latestWasRecordedKey_ = true;
+    latest_ = Latest::recordedKey;
     return step;
 }
 
@@ -58,6 +58,8 @@ RecordingStep KeyRecording::unmappedKeyPressed(const std::string& name) {
         shown.replace(shown.size() - character.size(), character.size(), "文字キー");
     if (namedKeys_.insert(shown).second)
         step.notice = "キー「" + shown + "」は記録されません: 自動化プログラムが押せる行がありません。";
+    latest_ = Latest::unmappedKey;
+    latestUnmappedKey_ = shown;
     return step;
 }
 
@@ -82,6 +84,7 @@ void KeyRecording::focusMoved() {
 RecordingStep KeyRecording::clicked(const PageElement& element) {
     RecordingStep step = afterOtherEvent();
     step.lines.push_back("# クリック: " + describeElement(element));
+    latest_ = Latest::click;
     if (!clickWarned_) {
         clickWarned_ = true;
         step.notice =
@@ -92,9 +95,26 @@ RecordingStep KeyRecording::clicked(const PageElement& element) {
 }
 
 RecordingStep KeyRecording::loadStarted(bool byUserAction) {
-    const bool byRecordedKey = byUserAction && latestWasRecordedKey_;
+    const Latest latest = latest_;
     RecordingStep step = afterOtherEvent();
-    if (byRecordedKey) step.lines.emplace_back(paletteLine(Command::wait));
+    constexpr char thenWait[] = "その後に wait[3] を入れてください。";
+    if (!byUserAction) {
+        step.notice =
+            std::string(
+                "ページが自分で別のページを読み込みました: 自動化プログラムでも同じなら、続く行の前に ") +
+            "wait[3] が要るかもしれません。";
+    } else if (latest == Latest::recordedKey) {
+        step.lines.emplace_back(paletteLine(Command::wait));
+    } else if (latest == Latest::unmappedKey) {
+        step.notice = "キー「" + latestUnmappedKey_ +
+                      "」でページが読み込まれましたが、記録されていません: フォームを送るなら AltEnter "
+                      "か、送信ボタンで " +
+                      "Space を使い、" + thenWait;
+    } else if (latest == Latest::click) {
+        step.notice =
+            std::string("クリックでページが読み込まれましたが、自動化プログラムはクリックしません: ") +
+            "リンクやボタンにフォーカスを移して Space などに置き換え、" + thenWait;
+    }
     return step;
 }
 

@@ -40,7 +40,8 @@ public:
     // A click in the page, which no key replays: a comment line names what was clicked.
     RecordingStep clicked(const PageElement& element);
     // The page starts loading another document. One that a recorded key started (the user's own action,
-    // with no other event after that key) gets a wait after the key's line.
+    // with no other event after that key) gets a wait after the key's line; one that a key or click with
+    // no line started, or that the page started itself, is told in the bar each time, with what to use.
     RecordingStep loadStarted(bool byUserAction);
     // Writes the run held back: when the recording ends, and before a line that comes from elsewhere (the
     // palette), so that the lines stand in the order the user made them.
@@ -60,8 +61,11 @@ private:
     Run run_ = Run::none;
     int runLength_ = 0;
     bool fieldLineWritten_ = false;
-    // The latest event was a recorded key, so a load starting now is that key's doing.
-    bool latestWasRecordedKey_ = false;
+    // What the user did last, so a load starting now is told as its doing: a wait after a recorded key,
+    // a word each time for a key or click that no line replays.
+    enum class Latest { other, recordedKey, unmappedKey, click };
+    Latest latest_ = Latest::other;
+    std::string latestUnmappedKey_;
     bool clickWarned_ = false;
     std::set<std::string> namedKeys_;
 };

@@ -137,6 +137,24 @@ TEST(KeyRecording, TheBarNamesEachUnmappedKeyAndWarnsOfClicksOnce) {
     EXPECT_NE(notices[3].find("複数行"), std::string::npos);
 }
 
+// A page that changes with no line for it is told each time, since the script meets the wrong page after.
+TEST(KeyRecording, EveryLoadNoLineStartedIsToldWithWhatToUseInstead) {
+    std::vector<std::string> notices;
+    linesOf({unmapped("Enter"), load(true), unmapped("Enter"), load(true), click("a", "次へ"), load(true),
+             load(false), key(RecordedKey::altEnter), load(true)},
+            &notices);
+    ASSERT_EQ(notices.size(), 6u);
+    EXPECT_NE(notices[0].find("キー「Enter」は記録されません"), std::string::npos) << notices[0];
+    for (const int load : {1, 2}) {
+        EXPECT_NE(notices[load].find("キー「Enter」でページが読み込まれましたが"), std::string::npos)
+            << notices[load];
+        EXPECT_NE(notices[load].find("AltEnter"), std::string::npos) << notices[load];
+    }
+    EXPECT_NE(notices[3].find("クリックはコメント行として残しました"), std::string::npos) << notices[3];
+    EXPECT_NE(notices[4].find("クリックでページが読み込まれました"), std::string::npos) << notices[4];
+    EXPECT_NE(notices[5].find("ページが自分で別のページを読み込みました"), std::string::npos) << notices[5];
+}
+
 TEST(KeyRecording, ACharacterKeyIsNamedAsOneNeverByItsCharacter) {
     std::vector<std::string> notices;
     linesOf({unmapped("Ctrl+Character"), unmapped("Ctrl+Character"), unmapped("Alt+Character")}, &notices);
