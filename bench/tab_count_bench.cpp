@@ -1,6 +1,8 @@
 // The Tab counter's time from the start of a count (what choosing the menu item starts) to its result,
 // for targets 5, 50 and 200 Tab stops deep on a local page, against a plain load of the same page into
 // the pane, measured in the same run. The difference between depths gives the cost of one Tab press.
+// Then a count that first carries out the script's 10 lines before the target, against a count from a
+// fresh load to the same target: what counting from where the script leaves the focus costs.
 // Needs an X display, e.g. Xvfb.
 #include <wx/frame.h>
 
@@ -111,6 +113,32 @@ int main(int argc, char** argv) {
             (countMedians.back() - countMedians.front()) / (2.0 * (depths[2] - depths[0]));
         std::printf("\nmedians of %d rounds; one Tab press and the look at where the focus went: %.2f ms\n",
                     rounds, perPress);
+
+        // Ten lines of one Tab each leave the focus five stops before the target.
+        constexpr int linesBefore = 10;
+        const std::string address = server.url("/stops15");
+        server.serve("/stops15", {"text/html", pageWithTargetAt(15)});
+        std::string script = "Tai-Open=" + address + "\n";
+        for (int line = 0; line < linesBefore; ++line) script += "Tab[1]\n";
+        std::vector<double> fresh, afterLines;
+        for (int round = 0; round < rounds; ++round) {
+            for (const bool fromTheScript : {false, true}) {
+                std::optional<mirunea::TabCounter::Result> result;
+                const auto start = Clock::now();
+                counter.Count(address, targetKey,
+                              fromTheScript ? mirunea::countPlanFor(script, address) : mirunea::CountPlan{},
+                              [&](mirunea::TabCounter::Result counted) { result = std::move(counted); });
+                waitOrThrow([&] { return result.has_value(); });
+                (fromTheScript ? afterLines : fresh).push_back(msSince(start));
+                if (result->outcome.end != mirunea::TabCountEnd::reached ||
+                    result->outcome.presses != (fromTheScript ? 15 - linesBefore : 15))
+                    throw std::runtime_error("the count did not reach the target");
+            }
+        }
+        std::printf(
+            "\na count from a fresh load, 15 presses: %.1f ms; after %d lines of the script, 5 presses: "
+            "%.1f ms (%.2f×)\n",
+            median(fresh), linesBefore, median(afterLines), median(afterLines) / median(fresh));
         frame->Destroy();
     }
     return 0;

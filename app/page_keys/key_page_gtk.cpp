@@ -284,9 +284,19 @@ void WebViewKeyPage::OnAddressChanged(WebKitWebView*, GParamSpec*, gpointer self
     static_cast<WebViewKeyPage*>(self)->Tell([](Listener& listener) { listener.AddressChanged(); });
 }
 
-// The engine asks about every frame's navigations.
+// The engine asks about every frame's navigations, and about each response before it is shown.
 gboolean WebViewKeyPage::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                         WebKitPolicyDecisionType type, gpointer self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+            const char* method =
+                webkit_uri_request_get_http_method(webkit_response_policy_decision_get_request(response));
+            static_cast<WebViewKeyPage*>(self)->cameFromAFormSent_ =
+                method != nullptr && std::string_view(method) == "POST";
+        }
+        return FALSE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));

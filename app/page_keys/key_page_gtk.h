@@ -27,6 +27,7 @@ public:
     void Load(const std::string& address) override;
     void Unload() override;
     std::string Address() const override;
+    bool CameFromAFormSent() const override { return cameFromAFormSent_; }
     void Press(mirunea::RecordedKey key) override;
     void Type(const std::string& text) override;
     void AskWhereTheFocusIs(const std::string& targetKey, std::function<void(FocusAnswer)> answer) override;
@@ -58,6 +59,7 @@ private:
     std::vector<Listener*> listeners_;
     WebKitUserScript* recordingFlag_;
     bool watchingForRecording_ = false;
+    bool cameFromAFormSent_ = false;
     GCancellable* questions_;
     std::set<TimerId> timers_;
 };

@@ -157,10 +157,14 @@ void PageKeysMenu::CountToMenuTarget() {
     const std::string address = page_.Address();
     if (address.empty()) return;
     if (counter_.Counting()) return bar_.Add(mirunea::tabCountBusyMessage());
+    mirunea::CountPlan plan = mirunea::countPlanFor(script_.scriptText(), address, page_.CameFromAFormSent());
+    if (plan.start == mirunea::CountStart::formPageWithoutScript)
+        return bar_.Add(mirunea::formPageCountRefusedMessage());
     bar_.Add(mirunea::tabCountStartedMessage(counted.element));
-    counter_.Count(
-        address, counted.key, mirunea::countPlanFor(script_.scriptText(), address),
-        [this, counted](mirunea::TabCounter::Result result) { TellCount(counted, std::move(result)); });
+    const std::string toLoad = plan.address;
+    counter_.Count(toLoad, counted.key, std::move(plan), [this, counted](mirunea::TabCounter::Result result) {
+        TellCount(counted, std::move(result));
+    });
 }
 
 void PageKeysMenu::TellCount(const mirunea::ReportedElement& target, mirunea::TabCounter::Result result) {

@@ -56,6 +56,9 @@ public:
     virtual void Unload() = 0;
     // The main frame's address; empty before the first load.
     virtual std::string Address() const = 0;
+    // The page shown came as the answer to a form sent (a POST): loading its address again would not
+    // bring it back.
+    virtual bool CameFromAFormSent() const = 0;
 
     // A real key press and release, handled by the engine as the user's are.
     virtual void Press(RecordedKey key) = 0;

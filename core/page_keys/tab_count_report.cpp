@@ -39,7 +39,8 @@ std::string startedFrom(const TabCountOutcome& outcome) {
 
 std::string resultLine(const std::string& target, const TabCountOutcome& outcome) {
     const std::string pressed = times(outcome.presses, outcome.backward);
-    const bool fromLines = outcome.start == CountStart::afterScriptLines;
+    const bool fromLines =
+        outcome.start == CountStart::afterScriptLines || outcome.start == CountStart::formPageFromTheScript;
     const std::vector<std::string> lines = tabCountLines(outcome);
     switch (outcome.end) {
         case TabCountEnd::reached:
@@ -115,6 +116,9 @@ std::optional<std::string> startWarning(const TabCountOutcome& outcome) {
         return std::string("スクリプトに Tai-Open の行がないので、") + fromTheTop;
     if (outcome.start == CountStart::scriptOpensAnotherPage)
         return std::string("スクリプトの最後の Tai-Open の行はこのページを開かないので、") + fromTheTop;
+    if (outcome.start == CountStart::formPageFromTheScript)
+        return std::string("表示中のページはフォームを送って出たページで、読み込み直せません: ") +
+               "スクリプトの Tai-Open の行のページから、その後の行を実行して数えました。";
     return std::nullopt;
 }
 
@@ -136,13 +140,21 @@ std::string tabCountMessage(const PageElement& target, const TabCountOutcome& ou
         for (const std::string& warning : countWarnings(target, outcome)) message += "\n" + warning;
     if (const auto warning = startWarning(outcome)) message += "\n" + *warning;
     // The script's own Tai-Open line opens the page counted from its lines.
-    if (outcome.start == CountStart::afterScriptLines) return message;
+    if (outcome.start == CountStart::afterScriptLines || outcome.start == CountStart::formPageFromTheScript)
+        return message;
     if (const auto warning = addressWarning(outcome)) message += "\n" + *warning;
     return message;
 }
 
 std::string tabCountStartedMessage(const PageElement& target) {
     return describeElement(target) + "までの Tab 数を数えています…";
+}
+
+std::string formPageCountRefusedMessage() {
+    return std::string("表示中のページはフォームを送って出たページで、読み込み直せません: ") +
+           "スクリプトに Tai-Open の行がないので数えられません (何も追加していません)。Tai-Open "
+           "の行を書いてから、" +
+           "もう一度選んでください。";
 }
 
 std::string tabCountBusyMessage() {

@@ -34,6 +34,10 @@ enum class CountStart {
     // At a fresh load of the page shown, since the script opens no page, or another one.
     scriptOpensNoPage,
     scriptOpensAnotherPage,
+    // The page shown came from a form sent and cannot be loaded again: the count starts at the script's
+    // Tai-Open page and carries out its lines, or cannot start when the script opens no page.
+    formPageFromTheScript,
+    formPageWithoutScript,
 };
 inline constexpr int maxTabPresses = 500;
 
@@ -80,6 +84,10 @@ std::string tabCountMessage(const PageElement& target, const TabCountOutcome&);
 
 // What the bar says while a count runs, which takes a few seconds.
 std::string tabCountStartedMessage(const PageElement& target);
+
+// What the bar says when a count is asked for on a page that came from a form sent, with no Tai-Open line
+// in the script to reach it again from.
+std::string formPageCountRefusedMessage();
 
 // What the bar says when a count is asked for while another runs: the first is not dropped, and the second
 // is refused, since its line would go after the first's.

@@ -1,18 +1,31 @@
 #include "core/page_keys/tab_counter.h"
 
+#include "core/browser/address_text.h"
+
 namespace mirunea {
 
-CountPlan countPlanFor(std::string_view scriptText, std::string_view pageAddress) {
+CountPlan countPlanFor(std::string_view scriptText, std::string_view pageAddress, bool pageCameFromAForm) {
     const std::vector<ScriptStep> steps = scriptSteps(scriptText);
     const std::span<const ScriptStep> run = runForPage(steps);
-    if (run.empty()) return {.start = CountStart::scriptOpensNoPage, .linesBefore = {}, .openLine = 0};
-    if (!runOpens(run, pageAddress))
-        return {.start = CountStart::scriptOpensAnotherPage,
-                .linesBefore = {},
-                .openLine = run.front().lineNumber};
-    return {.start = CountStart::afterScriptLines,
-            .linesBefore = {run.begin() + 1, run.end()},
-            .openLine = run.front().lineNumber};
+    CountPlan plan{.start = CountStart::afterScriptLines,
+                   .address = std::string(pageAddress),
+                   .linesBefore = {},
+                   .openLine = 0};
+    if (run.empty()) {
+        plan.start = pageCameFromAForm ? CountStart::formPageWithoutScript : CountStart::scriptOpensNoPage;
+        return plan;
+    }
+    plan.openLine = run.front().lineNumber;
+    if (pageCameFromAForm) {
+        // The page after a form sent is reached as the automation program reaches it: through the lines.
+        plan.start = CountStart::formPageFromTheScript;
+        plan.address = addressToLoad(std::get<OpenPage>(run.front().action).address);
+    } else if (!runOpens(run, pageAddress)) {
+        plan.start = CountStart::scriptOpensAnotherPage;
+        return plan;
+    }
+    plan.linesBefore.assign(run.begin() + 1, run.end());
+    return plan;
 }
 
 TabCounter::TabCounter(KeyPage& panePage) : panePage_(panePage) {}
@@ -162,7 +175,8 @@ void TabCounter::OnFocusAnswer(KeyPage::FocusAnswer answer) {
             // Within a frame the page names the frame; what the frame itself reported is more exact.
             const ReportedElement& start = focusAtLoad_ ? *focusAtLoad_ : *answer.focused;
             if (plan_.linesBefore.empty()) outcome_.focusAtLoad = start.element;
-            if (outcome_.start == CountStart::afterScriptLines) outcome_.startFocus = start.element;
+            if (!plan_.linesBefore.empty() || outcome_.start == CountStart::afterScriptLines)
+                outcome_.startFocus = start.element;
             if (start.key == targetKey_) return EndRound(TabCountEnd::reached);
         }
         return PressTab();

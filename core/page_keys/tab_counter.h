@@ -18,10 +18,13 @@ namespace mirunea {
 // follow its last "Tai-Open=" when that opens the page, else at a fresh load.
 struct CountPlan {
     CountStart start = CountStart::freshLoad;
+    // What to load: the page shown, or for a page that came from a form, the script's Tai-Open address.
+    std::string address;
     std::vector<ScriptStep> linesBefore;  // after the Tai-Open line, carried out before the count
     int openLine = 0;                     // the Tai-Open line's number
 };
-CountPlan countPlanFor(std::string_view scriptText, std::string_view pageAddress);
+CountPlan countPlanFor(std::string_view scriptText, std::string_view pageAddress,
+                       bool pageCameFromAForm = false);
 
 // Counts the Tab presses from a freshly loaded page to an element of it, from where the script's lines
 // leave the focus. The page is loaded in a page of

@@ -68,6 +68,8 @@ public:
         focus_.reset();
     }
     std::string Address() const override { return address_; }
+    bool CameFromAFormSent() const override { return cameFromAFormSent; }
+    bool cameFromAFormSent = false;
 
     void Press(mirunea::RecordedKey key) override {
         using mirunea::RecordedKey;
