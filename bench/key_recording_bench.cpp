@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
                                   std::vector<double>& latencies) {
             const int loadsBefore = loads;
             if (recording) {
-                recorder.Start();
+                recorder.Start("");
             } else {
                 pane->LoadBypassingCaches(server.url("/fields"));
             }

@@ -1,8 +1,9 @@
 // The Tab counter's time from the start of a count (what choosing the menu item starts) to its result,
 // for targets 5, 50 and 200 Tab stops deep on a local page, against a plain load of the same page into
 // the pane, measured in the same run. The difference between depths gives the cost of one Tab press.
-// Then a count that first carries out the script's 10 lines before the target, against a count from a
-// fresh load to the same target: what counting from where the script leaves the focus costs.
+// Then a count that first carries out the script's 10 lines before the target (Tab[1] and Tai-ID, five
+// times), against a count from a fresh load to the same target, 15 stops deep: what counting from where the
+// script leaves the focus costs.
 // Needs an X display, e.g. Xvfb.
 #include <wx/frame.h>
 
@@ -46,6 +47,13 @@ void waitOrThrow(const std::function<bool()>& condition) {
 std::string pageWithTargetAt(int depth) {
     std::string page = "<!doctype html><title>stops</title>";
     for (int link = 1; link < depth; ++link) page += "<a href='#" + std::to_string(link) + "'>link</a> ";
+    return page + "<input id='target'>";
+}
+
+// depth - 1 text fields, then the target field.
+std::string pageWithFieldsBefore(int depth) {
+    std::string page = "<!doctype html><title>fields</title>";
+    for (int field = 1; field < depth; ++field) page += "<input> ";
     return page + "<input id='target'>";
 }
 
@@ -114,12 +122,12 @@ int main(int argc, char** argv) {
         std::printf("\nmedians of %d rounds; one Tab press and the look at where the focus went: %.2f ms\n",
                     rounds, perPress);
 
-        // Ten lines of one Tab each leave the focus five stops before the target.
+        // Ten lines leave the focus on the fifth field, ten stops before the target.
         constexpr int linesBefore = 10;
-        const std::string address = server.url("/stops15");
-        server.serve("/stops15", {"text/html", pageWithTargetAt(15)});
+        const std::string address = server.url("/fields15");
+        server.serve("/fields15", {"text/html", pageWithFieldsBefore(15)});
         std::string script = "Tai-Open=" + address + "\n";
-        for (int line = 0; line < linesBefore; ++line) script += "Tab[1]\n";
+        for (int line = 0; line < linesBefore / 2; ++line) script += "Tab[1]\nTai-ID\n";
         std::vector<double> fresh, afterLines;
         for (int round = 0; round < rounds; ++round) {
             for (const bool fromTheScript : {false, true}) {
@@ -131,12 +139,12 @@ int main(int argc, char** argv) {
                 waitOrThrow([&] { return result.has_value(); });
                 (fromTheScript ? afterLines : fresh).push_back(msSince(start));
                 if (result->outcome.end != mirunea::TabCountEnd::reached ||
-                    result->outcome.presses != (fromTheScript ? 15 - linesBefore : 15))
+                    result->outcome.presses != (fromTheScript ? 15 - linesBefore / 2 : 15))
                     throw std::runtime_error("the count did not reach the target");
             }
         }
         std::printf(
-            "\na count from a fresh load, 15 presses: %.1f ms; after %d lines of the script, 5 presses: "
+            "\na count from a fresh load, 15 presses: %.1f ms; after %d lines of the script, 10 presses: "
             "%.1f ms (%.2f×)\n",
             median(fresh), linesBefore, median(afterLines), median(afterLines) / median(fresh));
         frame->Destroy();

@@ -136,7 +136,7 @@ void PageKeysMenu::StartOrStopRecording() {
         recorder_.Stop();
     } else {
         counter_.Cancel();
-        recorder_.Start();
+        recorder_.Start(script_.scriptText());
     }
 }
 

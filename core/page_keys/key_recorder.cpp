@@ -1,5 +1,7 @@
 #include "core/page_keys/key_recorder.h"
 
+#include "core/page_keys/tab_counter.h"
+
 namespace mirunea {
 
 namespace {
@@ -25,9 +27,17 @@ KeyRecorder::~KeyRecorder() {
     if (recording_) page_.WatchForRecording(false);
 }
 
-void KeyRecorder::Start() {
-    const std::string address = page_.Address();
+void KeyRecorder::Start(std::string_view scriptText) {
+    std::string address = page_.Address();
     if (recording_ || address.empty()) return;
+    if (page_.CameFromAFormSent()) {
+        // Loaded again, the page would be another (or the server's error): the script's page is fresh.
+        const CountPlan plan = countPlanFor(scriptText, address, true);
+        if (plan.start == CountStart::formPageWithoutScript)
+            return output_.tell(formPageRecordingRefusedMessage());
+        address = plan.address;
+        output_.tell(formPageRecordingMessage(address));
+    }
     recording_ = true;
     rule_ = {};
     ForgetRunTrail();

@@ -35,8 +35,10 @@ public:
     static constexpr const char* stopLabel = "記録を終了";
 
     bool Recording() const { return recording_; }
-    // Loads the page shown afresh and records from there; nothing when no page is shown.
-    void Start();
+    // Loads the page shown afresh and records from there; nothing when no page is shown. A page that came
+    // from a form sent cannot be loaded again: the recording starts at the script's Tai-Open page instead,
+    // or not at all when the script opens none, and the bar says so.
+    void Start(std::string_view scriptText);
     // Writes what is held back (a Tab or Down run) and ends the recording.
     void Stop();
     // The script is about to get a line from elsewhere: what is held back goes first.

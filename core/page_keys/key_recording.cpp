@@ -21,6 +21,17 @@ std::string_view fixedLine(RecordedKey key) {
 
 }  // namespace
 
+constexpr char formPage[] = "表示中のページはフォームを送って出たページで、読み込み直せません: ";
+
+std::string formPageRecordingMessage(const std::string& startAddress) {
+    return formPage + std::string("スクリプトの Tai-Open の行のページ (") + startAddress +
+           ") から記録します。";
+}
+
+std::string formPageRecordingRefusedMessage() {
+    return formPage + std::string("スクリプトに Tai-Open の行がないので記録を始められません。");
+}
+
 void KeyRecording::endRun(RecordingStep& step) {
     if (run_ == Run::tab) step.lines.push_back(lineWithCount(Command::tab, runLength_));
     if (run_ == Run::down) step.lines.push_back(lineWithCount(Command::down, runLength_));

@@ -10,6 +10,11 @@
 
 namespace mirunea {
 
+// What the bar says when a recording on a page that came from a form sent starts at the script's Tai-Open
+// page instead, or cannot start since the script opens none.
+std::string formPageRecordingMessage(const std::string& startAddress);
+std::string formPageRecordingRefusedMessage();
+
 // The keys that become script lines when pressed in the page.
 enum class RecordedKey { tab, shiftTab, space, altEnter, down };
 

@@ -50,19 +50,19 @@ struct Recording {
     void Start() {
         page.pages = {FakeKeyPage::withStops({"id", "password", "button"})};
         page.ShowAddress(address);
-        recorder.Start();
+        recorder.Start("");
         page.Run();
     }
 };
 
 TEST(KeyRecorder, RecordsFromTheFreshLoadOfThePageShown) {
     Recording recording;
-    recording.recorder.Start();
+    recording.recorder.Start("");
     EXPECT_FALSE(recording.recorder.Recording()) << "no page shown";
 
     recording.page.pages = {FakeKeyPage::Page{}};
     recording.page.ShowAddress(address);
-    recording.recorder.Start();
+    recording.recorder.Start("");
     EXPECT_TRUE(recording.page.watchingForRecording);
     // A key on the old page, before the fresh one has come, is not the user's on it.
     recording.page.Tell(key("tab"));
@@ -87,6 +87,22 @@ TEST(KeyRecorder, AReportedFieldTellsItsKindBeyondItsType) {
     recording.page.Tell(key("tab", "mail"));
     recording.page.Tell(typed("text", "メールアドレス"));
     EXPECT_EQ(recording.lines, (std::vector<std::string>{"Tab[1]", "Tai-mail"}));
+}
+
+TEST(KeyRecorder, APageAFormBroughtIsRecordedFromTheScriptsPage) {
+    Recording recording;
+    recording.page.pages = {FakeKeyPage::Page{}};
+    recording.page.ShowAddress("http://127.0.0.1:8080/mypage");
+    recording.page.cameFromAFormSent = true;
+    recording.recorder.Start("Tab[3]\n");
+    EXPECT_FALSE(recording.recorder.Recording());
+    ASSERT_EQ(recording.notices.size(), 1u);
+    EXPECT_EQ(recording.notices[0], mirunea::formPageRecordingRefusedMessage());
+
+    recording.recorder.Start("Tai-Open=127.0.0.1:8080/login\nTab[3]\n");
+    EXPECT_TRUE(recording.recorder.Recording());
+    EXPECT_EQ(recording.page.loads, std::vector<std::string>{"http://127.0.0.1:8080/login"});
+    EXPECT_EQ(recording.notices.back(), mirunea::formPageRecordingMessage("http://127.0.0.1:8080/login"));
 }
 
 TEST(KeyRecorder, StopWritesTheRunHeldBackAndEndsTheWatch) {

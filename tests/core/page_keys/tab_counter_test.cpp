@@ -273,7 +273,20 @@ TEST(CountPlan, StartsAfterTheLinesOnlyOnThePageTheScriptOpens) {
         EXPECT_EQ(plan.start, c.start) << c.script;
         EXPECT_EQ(plan.linesBefore.size(), c.lines) << c.script;
         EXPECT_EQ(plan.openLine, c.openLine) << c.script;
+        EXPECT_EQ(plan.address, address) << c.script;
     }
+}
+
+// Loading the address of a page a form brought would get another page (or the server's error).
+TEST(CountPlan, APageThatCameFromAFormIsReachedThroughTheScriptsLines) {
+    const mirunea::CountPlan fromLogin = mirunea::countPlanFor(
+        "Tai-Open=127.0.0.1:8080/login\nTab[3]\nTai-ID\nTab[1]\nTai-Pass\nAltEnter\nwait[3]\n",
+        "http://127.0.0.1:8080/mypage", true);
+    EXPECT_EQ(fromLogin.start, mirunea::CountStart::formPageFromTheScript);
+    EXPECT_EQ(fromLogin.address, "http://127.0.0.1:8080/login");
+    EXPECT_EQ(fromLogin.linesBefore.size(), 6u);
+    EXPECT_EQ(mirunea::countPlanFor("Tab[3]\n", "http://127.0.0.1:8080/mypage", true).start,
+              mirunea::CountStart::formPageWithoutScript);
 }
 
 }  // namespace

@@ -456,4 +456,31 @@ TEST_F(TabCountTest, ASecondCountStartsWhereTheScriptLeavesTheFocus) {
         << typed.back().target;
 }
 
+// The page a login form brought cannot be loaded again: the count goes to it through the script's lines.
+TEST_F(TabCountTest, APageAFormBroughtIsCountedThroughTheScriptsLines) {
+    server.serve("/login", {.body = document(R"(<form method=post action=/page><input id=user name=user>
+        <button>ログイン</button></form>)")});
+    servePage(R"(<p><a href=#1>お知らせ</a> <a href=#2 data-target>ログアウト</a></p>)");
+    const std::string login = server.url("/login");
+    memo().SetValue("Tai-Open=" + login + "\nTab[1]\nTai-ID\nTab[1]\nSpace\n");
+    loadTyped(login);
+    ASSERT_TRUE(waitForTitle("ready"));
+    evaluate("document.forms[0].requestSubmit(); ''");
+    ASSERT_TRUE(
+        waitFor([&] { return !server.requestsFor("/page").empty() && !webkit_web_view_is_loading(view()); },
+                pageTimeout));
+    ASSERT_EQ(server.requestsFor("/page").back().method, "POST");
+    pumpEvents(300ms);
+    rightClickTarget();
+    ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
+    EXPECT_NE(barText().find("ページの先頭（5 行目のあと）から「ログアウト」のリンクまで Tab 2 回"),
+              std::string::npos)
+        << barText();
+    EXPECT_NE(barText().find("フォームを送って出たページ"), std::string::npos) << barText();
+    // The count reached the page as the script does: the login's own form was sent again, by POST.
+    EXPECT_EQ(server.requestsFor("/page").back().method, "POST");
+    EXPECT_GE(server.requestsFor("/page").size(), 3u);
+}
+
 }  // namespace
