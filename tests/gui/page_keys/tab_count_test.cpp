@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/errors/exceptions.h"
+#include "core/page_keys/script_steps.h"
 #include "core/page_keys/step_runner.h"
 #include "tests/gui/browser/browser_test_support.h"
 #include "tests/gui/browser/popped_up_menu.h"
@@ -482,5 +484,159 @@ TEST_F(TabCountTest, APageAFormBroughtIsCountedThroughTheScriptsLines) {
     EXPECT_EQ(server.requestsFor("/page").back().method, "POST");
     EXPECT_GE(server.requestsFor("/page").size(), 3u);
 }
+
+// A page's fields as a user builds a script for them with the counter: each target in turn is counted and
+// its palette line clicked; then the script is carried out with real keys in the pane from a fresh load,
+// and each test value must land in its own field, as the page itself reports.
+struct ScriptedTarget {
+    const char* id;
+    const char* paletteButton;  // the line after the count: Tai-ID, Tai-Pass, Tai-mail or Space
+    const char* value;          // what the field must hold in the end; "" for a button
+};
+
+struct CountedPage {
+    const char* name;
+    std::string content;
+    std::vector<ScriptedTarget> targets;
+    std::vector<std::string> script;  // after the Tai-Open line
+};
+
+void PrintTo(const CountedPage& page, std::ostream* out) {
+    *out << page.name;
+}
+
+// The values the replay types, as the palette's lines name them.
+constexpr const char* testId = "taro01";
+constexpr const char* testPassword = "Pw-9qZ7x";
+constexpr const char* testMail = "taro@example.jp";
+
+// Every field reports what it holds whenever it changes (the test values need no escaping in an address).
+constexpr const char* valueReport = R"(<script>
+addEventListener('input', (event) => fetch('/value?' + event.target.id + '=' + event.target.value,
+    {cache: 'no-store'}), true);
+</script>)";
+
+const CountedPage countedPages[] = {
+    {.name = "Login",
+     .content =
+         R"(<p><a href=#1>ホーム</a> <a href=#2>ヘルプ</a> <a href=#3>会社概要</a> <a href=#4>お問い合わせ</a></p>
+        <label>ログインID <input id=user></label> <label>パスワード <input id=pass type=password></label>
+        <label><input type=checkbox id=keep> ログインしたままにする</label> <button id=login>ログイン</button>
+        <p><a href=#5>利用規約</a> <a href=#6>プライバシー</a> <a href=#7>サイトマップ</a></p>)",
+     .targets = {{"user", "Button11", testId}, {"pass", "Button12", testPassword}, {"login", "Button9", ""}},
+     .script = {"Tab[5]", "Tai-ID", "Tab[1]", "Tai-Pass", "Tab[2]", "Space"}},
+    {.name = "Registration",
+     .content = R"(<label>メールアドレス <input id=mail type=email></label>
+        <label>メールアドレス（確認） <input id=mail2 type=email></label>
+        <label>パスワード <input id=pass type=password></label> <label>パスワード（確認） <input id=pass2 type=password></label>
+        <label>お名前 <input id=name></label> <button id=send>登録する</button>)",
+     .targets = {{"mail", "Button15", testMail},
+                 {"mail2", "Button15", testMail},
+                 {"pass", "Button12", testPassword},
+                 {"pass2", "Button12", testPassword},
+                 {"name", "Button11", testId},
+                 {"send", "Button9", ""}},
+     .script = {"Tab[1]", "Tai-mail", "Tab[1]", "Tai-mail", "Tab[1]", "Tai-Pass", "Tab[1]", "Tai-Pass",
+                "Tab[1]", "Tai-ID", "Tab[1]", "Space"}},
+    // The page puts the focus on the ID field itself: no Tab before Tai-ID.
+    {.name = "AutofocusId",
+     .content = R"(<a href=#1>ヘルプ</a> <input id=user autofocus> <input id=pass type=password>)",
+     .targets = {{"user", "Button11", testId}, {"pass", "Button12", testPassword}},
+     .script = {"Tai-ID", "Tab[1]", "Tai-Pass"}},
+    // A radio group is one stop, a select another.
+    {.name = "RadioGroupAndSelectFirst",
+     .content = R"(<input type=radio name=plan id=a checked> <input type=radio name=plan id=b>
+        <select id=pref><option>東京<option>大阪</select> <input id=user> <input id=pass type=password>)",
+     .targets = {{"user", "Button11", testId}, {"pass", "Button12", testPassword}},
+     .script = {"Tab[3]", "Tai-ID", "Tab[1]", "Tai-Pass"}},
+    // The password field shows only after 次へ; the count to it carries out the 次へ first.
+    {.name = "TwoStepLogin",
+     .content =
+         R"html(<input id=user> <button id=next onclick="document.getElementById('step2').hidden = false;
+            document.getElementById('pass').focus()">次へ</button>
+        <p id=step2 hidden><a href=#1>戻る</a> <input id=pass type=password></p>)html",
+     .targets = {{"user", "Button11", testId}, {"next", "Button9", ""}, {"pass", "Button12", testPassword}},
+     .script = {"Tab[1]", "Tai-ID", "Tab[1]", "Space", "Tai-Pass"}},
+};
+
+class CountedScriptTest : public TabCountTest, public testing::WithParamInterface<CountedPage> {
+protected:
+    // The script's lines after Tai-Open, carried out as the automation program carries them out, with
+    // real keys and the test values.
+    void playWithRealKeys(const std::vector<std::string>& lines) {
+        loadFresh("ready");
+        ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+        Keyboard keys(*form);
+        for (const mirunea::ScriptStep& step : mirunea::scriptSteps(joinedLines(lines))) {
+            if (const auto* press = std::get_if<mirunea::PressKey>(&step.action)) {
+                for (int time = 0; time < press->times; ++time) {
+                    if (press->key == mirunea::RecordedKey::tab) keys.press(WXK_TAB);
+                    if (press->key == mirunea::RecordedKey::shiftTab) keys.press(WXK_TAB, wxMOD_SHIFT);
+                    if (press->key == mirunea::RecordedKey::space) keys.press(WXK_SPACE);
+                    pumpEvents(150ms);
+                }
+            } else if (const auto* typing = std::get_if<mirunea::TypeAccountValue>(&step.action)) {
+                using mirunea::AccountValue;
+                keys.type(typing->value == AccountValue::id         ? testId
+                          : typing->value == AccountValue::password ? testPassword
+                                                                    : testMail);
+                pumpEvents(300ms);
+            } else {
+                FAIL() << "the replay does not carry out line " << step.lineNumber << ": " << step.line;
+            }
+        }
+        pumpEvents(500ms);
+    }
+
+    static std::string joinedLines(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
+    }
+
+    // What the page last reported each field held.
+    std::string lastValueOf(const std::string& id) {
+        std::string value;
+        for (const auto& request : server.requestsFor("/value")) {
+            const std::string prefix = "/value?" + id + "=";
+            if (request.target.rfind(prefix, 0) == 0) value = request.target.substr(prefix.size());
+        }
+        return value;
+    }
+};
+
+TEST_P(CountedScriptTest, TheScriptTheCounterBuildsPutsEachValueInItsField) {
+    const CountedPage& page = GetParam();
+    servePage(std::string(valueReport) + page.content);
+    memo().SetValue("");
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    address().SetValue(wxString::FromUTF8(server.url("/page")));
+    clickRealPointer(findControl(*form, "Button2").GetHandle());
+    for (const ScriptedTarget& target : page.targets) {
+        evaluate(std::string("document.querySelector('[data-target]')?.removeAttribute('data-target');") +
+                 "document.getElementById('step2')?.removeAttribute('hidden');" +
+                 "document.getElementById('" + target.id + "').setAttribute('data-target', ''); ''");
+        rightClickTarget();
+        ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+        ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
+        clickRealPointer(findControl(*form, target.paletteButton).GetHandle());
+    }
+    std::vector<std::string> lines;
+    std::istringstream text(memo().GetValue().utf8_string());
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty()) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Tai-Open=" + server.url("/page"));
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, page.script) << barText();
+
+    ASSERT_NO_FATAL_FAILURE(playWithRealKeys(lines));
+    for (const ScriptedTarget& target : page.targets) {
+        if (*target.value == '\0') continue;
+        EXPECT_EQ(lastValueOf(target.id), target.value) << target.id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CountedScriptTest, testing::ValuesIn(countedPages));
 
 }  // namespace
