@@ -8,6 +8,7 @@
 
 #include "core/codec/ascii_case.h"
 #include "core/codec/utf8.h"
+#include "core/page_keys/field_kind.h"
 
 namespace mirunea {
 
@@ -27,6 +28,7 @@ struct Kind {
 
 constexpr Kind inputBox{"入力欄", NamePlace::beforeWithNo};
 constexpr Kind passwordBox{"パスワード欄", NamePlace::after};
+constexpr Kind mailBox{"メールアドレス欄", NamePlace::after};
 constexpr Kind button{"ボタン", NamePlace::before};
 constexpr Kind link{"リンク", NamePlace::beforeWithNo};
 constexpr Kind checkbox{"チェックボックス", NamePlace::after};
@@ -75,6 +77,10 @@ std::string mainRole(const PageElement& element) {
 
 Kind kindOf(const PageElement& element) {
     if (const auto byRole = kindIn(roleKinds, mainRole(element))) return *byRole;
+    // A field is named by what it holds as the script's lines tell it, whatever its type says.
+    const FieldKind field = fieldKindOf(element);
+    if (field == FieldKind::password) return passwordBox;
+    if (field == FieldKind::mailAddress) return mailBox;
     if (element.tag == "input") return kindIn(inputTypeKinds, element.type).value_or(inputBox);
     return kindIn(tagKinds, element.tag).value_or(otherElement);
 }

@@ -75,7 +75,8 @@ TEST(DescribeElement, EachKindOfControlIsNamedAsItsUserSeesIt) {
         {"li", "", "tab", "", "料金", "「料金」のタブ"},
         {"button", "", "presentation", "", "OK", "「OK」ボタン"},
         // Nothing to call it by: just its kind.
-        {"input", "email", "", "", "", "入力欄"},
+        {"input", "email", "", "", "", "メールアドレス欄"},
+        {"input", "text", "", "メールアドレス", "", "メールアドレス欄「メールアドレス」"},
         {"input", "password", "", "", "", "パスワード欄"},
         {"button", "", "", "", "", "ボタン"},
         {"div", "", "", "", "", "要素"},
