@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
             }
             waitOrThrow([&] { return loads > loadsBefore; });
             gtk_widget_grab_focus(GTK_WIDGET(view));
-            pauseFor(300ms);
+            // A recording counts keys once the fresh page is quiet (300 ms after its load); both modes wait.
+            pauseFor(600ms);
             for (int press = 0; press < pressesPerRound; ++press) {
                 const int changesBefore = focusChanges.count();
                 const auto start = Clock::now();

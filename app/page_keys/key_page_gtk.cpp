@@ -186,6 +186,14 @@ std::string WebViewKeyPage::Address() const {
     return address != nullptr ? address : "";
 }
 
+void WebViewKeyPage::TakeTheKeyboard() {
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
+    // A Tab that left the page went back round the window, which drops that second round (see
+    // passFocusOnAtPageEnds); the view still waits to hand its next key press on to the window instead of
+    // the page. A press of Shift, which the page and the recording pass over, takes that turn.
+    pressKey(view_, GDK_KEY_Shift_L);
+}
+
 void WebViewKeyPage::Press(mirunea::RecordedKey key) {
     using mirunea::RecordedKey;
     switch (key) {

@@ -28,6 +28,7 @@ public:
     void Unload() override;
     std::string Address() const override;
     bool CameFromAFormSent() const override { return cameFromAFormSent_; }
+    void TakeTheKeyboard() override;
     void Press(mirunea::RecordedKey key) override;
     void Type(const std::string& text) override;
     void AskWhereTheFocusIs(const std::string& targetKey, std::function<void(FocusAnswer)> answer) override;

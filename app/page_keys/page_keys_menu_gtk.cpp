@@ -111,7 +111,7 @@ void PageKeysMenu::PopUpOwnMenu() {
 void PageKeysMenu::PaletteLineComing() {
     if (!recorder_.Recording()) return;
     recorder_.LineComingFromElsewhere();
-    gtk_widget_grab_focus(GTK_WIDGET(view_));
+    page_.TakeTheKeyboard();
 }
 
 void PageKeysMenu::OnItemChosen(GSimpleAction*, GVariant*, gpointer self) {

@@ -78,6 +78,33 @@ const watchForRecording = () => {
         post(tabUntold ? {...tabUntold, element} : {kind: 'focus', element});
         tabUntold = null;
     });
+    // The whole page lost the keyboard focus: after a Tab that reached nothing, the Tab left the page.
+    if (framePath === '') {
+        addEventListener('blur', (event) => {
+            if (event.target !== window || !recording()) return;
+            setTimeout(() => {
+                if (!document.hasFocus()) post({kind: 'pageLeft'});
+            }, 0);
+        });
+    }
+    // The page's changes, so that the recording waits until the page is quiet, and a Tab stop the page
+    // puts before the focus later (a banner, a notice) is told.
+    let changeWaiting = false;
+    const insertsStopBefore = (mutation, focused) => [...mutation.addedNodes].some((node) =>
+        node instanceof Element && (node.matches(tabStopKinds) || !!node.querySelector(tabStopKinds)) &&
+        !!(node.compareDocumentPosition(focused) & Node.DOCUMENT_POSITION_FOLLOWING));
+    new MutationObserver((mutations) => {
+        if (!recording()) return;
+        const focused = focusedElement();
+        if (focused && focused !== document.body && mutations.some((mutation) => insertsStopBefore(mutation, focused)))
+            post({kind: 'stopsBefore'});
+        if (changeWaiting) return;
+        changeWaiting = true;
+        setTimeout(() => {
+            changeWaiting = false;
+            post({kind: 'changed'});
+        }, 50);
+    }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
     addEventListener('mousedown', (event) => {
         const clicked = innermostTarget(event);
         if (recording() && event.button === 0 && clicked) tell({kind: 'click', element: reportOf(clicked)});

@@ -32,6 +32,8 @@ mirunea::PageScriptMessage::Kind kindNamed(std::string_view name) {
     if (name == "key") return Kind::key;
     if (name == "typed") return Kind::typed;
     if (name == "click") return Kind::click;
+    if (name == "stopsBefore") return Kind::stopsBefore;
+    if (name == "pageLeft") return Kind::pageLeft;
     return Kind::unknown;
 }
 

@@ -60,6 +60,8 @@ public:
     // bring it back.
     virtual bool CameFromAFormSent() const = 0;
 
+    // The page takes the window's keyboard focus, keeping its own focused element.
+    virtual void TakeTheKeyboard() = 0;
     // A real key press and release, handled by the engine as the user's are.
     virtual void Press(RecordedKey key) = 0;
     // Real key presses that type the text (printable ASCII) into whatever has the focus.

@@ -23,6 +23,7 @@ KeyRecorder::KeyRecorder(KeyPage& panePage, Output output) : page_(panePage), ou
 
 KeyRecorder::~KeyRecorder() {
     ForgetRunTrail();
+    if (settleLook_) page_.CancelTimer(*settleLook_);
     page_.RemoveListener(*this);
     if (recording_) page_.WatchForRecording(false);
 }
@@ -43,8 +44,10 @@ void KeyRecorder::Start(std::string_view scriptText) {
     ForgetRunTrail();
     addressNavigatedByUser_.clear();
     page_.WatchForRecording(true);
-    output_.showState(rule_.status());
-    ownLoadPending_ = true;
+    ownLoadPending_ = settling_ = true;
+    freshPageLoaded_ = keyBeforeSettledTold_ = stopsBeforeTold_ = false;
+    settleStartedAt_ = lastChangeAt_ = page_.Now();
+    ShowState();
     page_.Load(address);
 }
 
@@ -52,7 +55,9 @@ void KeyRecorder::Stop() {
     if (!recording_) return;
     Take(rule_.heldBackWritten());
     recording_ = false;
-    ownLoadPending_ = false;
+    ownLoadPending_ = settling_ = false;
+    if (settleLook_) page_.CancelTimer(*settleLook_);
+    settleLook_.reset();
     loadStartedUntold_ = false;
     page_.WatchForRecording(false);
     output_.endState();
@@ -65,6 +70,34 @@ void KeyRecorder::LineComingFromElsewhere() {
 void KeyRecorder::Heard(const PageScriptMessage& message) {
     if (!recording_ || ownLoadPending_) return;
     using Kind = PageScriptMessage::Kind;
+    if (settling_) {
+        if (message.kind == Kind::changed || message.kind == Kind::focus) lastChangeAt_ = page_.Now();
+        const bool usersDoing =
+            message.kind == Kind::key || message.kind == Kind::typed || message.kind == Kind::click;
+        if (usersDoing && !keyBeforeSettledTold_) {
+            keyBeforeSettledTold_ = true;
+            output_.tell(KeyRecording::keyBeforeSettledNotice());
+        }
+        return;
+    }
+    if (message.kind == Kind::stopsBefore && !stopsBeforeTold_) {
+        stopsBeforeTold_ = true;
+        output_.tell(KeyRecording::stopsInsertedBeforeNotice());
+    }
+    if (message.kind == Kind::pageLeft) {
+        // The program's own controls never keep a Tab the page passed on during a recording.
+        if (tabToNowhere_) {
+            Take(rule_.focusLeftThePage(*tabToNowhere_));
+            page_.TakeTheKeyboard();
+        }
+        tabToNowhere_.reset();
+        return;
+    }
+    const std::optional<RecordedKey> pressed =
+        message.kind == Kind::key ? recordedKeyNamed(message.pressed) : std::nullopt;
+    const bool tab = pressed == RecordedKey::tab || pressed == RecordedKey::shiftTab;
+    if (message.kind != Kind::changed && message.kind != Kind::stopsBefore)
+        tabToNowhere_ = tab && !message.element ? pressed : std::nullopt;
     switch (message.kind) {
         case Kind::key:
             if (const auto key = recordedKeyNamed(message.pressed)) {
@@ -96,7 +129,24 @@ void KeyRecorder::Take(const RecordingStep& step) {
         if (marksDue_) DrawMarks();
         ForgetRunTrail();
     }
-    output_.showState(rule_.status());
+    ShowState();
+}
+
+void KeyRecorder::ShowState() {
+    output_.showState(settling_ ? KeyRecording::settlingStatus() : rule_.status());
+}
+
+// Keys count from when the fresh page is loaded and quiet, as the automation program's first line waits.
+void KeyRecorder::OnSettleLook() {
+    settleLook_.reset();
+    const KeyPage::Clock::time_point now = page_.Now();
+    const bool quiet = freshPageLoaded_ && now - lastChangeAt_ >= pageQuietFor;
+    if (!quiet && now - settleStartedAt_ < pageQuietAtMost) {
+        settleLook_ = page_.After(pageQuietLook, [this] { OnSettleLook(); });
+        return;
+    }
+    settling_ = false;
+    ShowState();
 }
 
 // A new field visit; and each Tab of a run numbers the element it reached, the running count on the
@@ -138,8 +188,16 @@ void KeyRecorder::LoadChanged(KeyPage::LoadEvent event) {
     }
     // A load to the address shown already names no new one; a redirect, commit or failure follows.
     if (event != Event::started && loadStartedUntold_) TellLoadStarted();
-    // From its commit on, the fresh page is the user's to record in.
-    if (event == Event::committed) ownLoadPending_ = false;
+    // From its commit on, the fresh page is the user's to record in, once it is quiet.
+    if (event == Event::committed && ownLoadPending_) {
+        ownLoadPending_ = false;
+        settleStartedAt_ = lastChangeAt_ = page_.Now();
+        settleLook_ = page_.After(pageQuietLook, [this] { OnSettleLook(); });
+    }
+    if (event == Event::finished && settling_) {
+        freshPageLoaded_ = true;
+        lastChangeAt_ = page_.Now();
+    }
 }
 
 void KeyRecorder::AddressChanged() {

@@ -8,6 +8,7 @@
 
 #include "core/page_keys/key_page.h"
 #include "core/page_keys/key_recording.h"
+#include "core/page_keys/page_quiet.h"
 
 namespace mirunea {
 
@@ -54,6 +55,8 @@ private:
     void Heard(const PageScriptMessage& message) override;
 
     void TellLoadStarted();
+    void OnSettleLook();
+    void ShowState();
     void Take(const RecordingStep& step);
     void FocusReached(const ReportedElement& focused);
     void DrawMarks();
@@ -62,8 +65,18 @@ private:
     KeyPage& page_;
     Output output_;
     bool recording_ = false;
-    // The fresh load that starts the recording is not one of the user's.
+    // The fresh load that starts the recording is not one of the user's, nor what the user does before the
+    // fresh page is quiet, as the automation program waits for it.
     bool ownLoadPending_ = false;
+    bool settling_ = false;
+    bool freshPageLoaded_ = false;
+    KeyPage::Clock::time_point settleStartedAt_;
+    KeyPage::Clock::time_point lastChangeAt_;
+    std::optional<KeyPage::TimerId> settleLook_;
+    bool keyBeforeSettledTold_ = false;
+    bool stopsBeforeTold_ = false;
+    // The latest event was a Tab or Shift+Tab that reached no element the page script saw.
+    std::optional<RecordedKey> tabToNowhere_;
     // Where the latest navigation that the user's own action in the page started goes, in any frame: a
     // frame may navigate by itself at the same moment, so the main frame's load is matched by its address.
     std::string addressNavigatedByUser_;

@@ -33,7 +33,8 @@ std::string formPageRecordingRefusedMessage() {
 }
 
 void KeyRecording::endRun(RecordingStep& step) {
-    if (run_ == Run::tab) step.lines.push_back(lineWithCount(Command::tab, runLength_));
+    // A run the page left at its first Tab has nothing to write.
+    if (run_ == Run::tab && runLength_ > 0) step.lines.push_back(lineWithCount(Command::tab, runLength_));
     if (run_ == Run::down) step.lines.push_back(lineWithCount(Command::down, runLength_));
     run_ = Run::none;
     runLength_ = 0;
@@ -129,8 +130,40 @@ RecordingStep KeyRecording::loadStarted(bool byUserAction) {
     return step;
 }
 
+RecordingStep KeyRecording::focusLeftThePage(RecordedKey byKey) {
+    if (byKey == RecordedKey::tab && run_ == Run::tab) --runLength_;
+    RecordingStep step = afterOtherEvent();
+    step.notice =
+        byKey == RecordedKey::tab
+            ? std::string(
+                  "Tab でフォーカスがページの外に出ました: ページに止まる所がないので、その Tab "
+                  "は書いていません。")
+            : std::string(
+                  "Shift+Tab でフォーカスがページの外に出ました: 最後の ShiftTab の行は消してください。");
+    step.notice += "フォーカスはページに戻しました (続きの Tab はページの先頭から進みます)。";
+    return step;
+}
+
 RecordingStep KeyRecording::heldBackWritten() {
     return afterOtherEvent();
+}
+
+std::string KeyRecording::settlingStatus() {
+    return "記録の準備中 — ページが落ち着くのを待っています";
+}
+
+std::string KeyRecording::keyBeforeSettledNotice() {
+    return std::string(
+               "記録の準備ができる前にキーが押されました: "
+               "そのキーは記録されず、ページのフォーカスは動いています。") +
+           "記録を終了して、ページが落ち着いてからもう一度始めてください。";
+}
+
+std::string KeyRecording::stopsInsertedBeforeNotice() {
+    return std::string(
+               "ページがフォーカスより前に Tab で止まる要素を後から加えました (バナーやお知らせなど): ") +
+           "自動化プログラムはページが落ち着いてから Tab を押すので、数が合わないことがあります。" +
+           "その前に wait[3] の行を入れるか、Tab 数を数え直してください。";
 }
 
 std::string KeyRecording::status() const {

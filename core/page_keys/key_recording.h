@@ -51,9 +51,18 @@ public:
     // Writes the run held back: when the recording ends, and before a line that comes from elsewhere (the
     // palette), so that the lines stand in the order the user made them.
     RecordingStep heldBackWritten();
+    // The latest Tab or Shift+Tab took the focus out of the page: a Tab is taken off the run, since the
+    // page has no stop for it; a Shift+Tab's line is written already, so the notice asks to delete it.
+    RecordingStep focusLeftThePage(RecordedKey byKey);
 
     // The bar's lasting text while recording, with the count of a running Tab or Down run.
     std::string status() const;
+    // The bar's lasting text while the fresh page settles, before keys are recorded.
+    static std::string settlingStatus();
+    // A key pressed before the page settled moved the page's focus unrecorded.
+    static std::string keyBeforeSettledNotice();
+    // The page put a Tab stop before the focus after it had settled.
+    static std::string stopsInsertedBeforeNotice();
     // Tab presses of the run under way, 0 when none runs.
     int runningTabs() const { return run_ == Run::tab ? runLength_ : 0; }
 

@@ -16,7 +16,19 @@ struct ReportedElement {
 
 // What the program's page script tells it: for the counter, the menu and the recorder alike.
 struct PageScriptMessage {
-    enum class Kind { menuTarget, menuRefused, focus, tabDown, changed, key, typed, click, unknown };
+    enum class Kind {
+        menuTarget,
+        menuRefused,
+        focus,
+        tabDown,
+        changed,
+        key,
+        typed,
+        click,
+        stopsBefore,
+        pageLeft,
+        unknown
+    };
     Kind kind = Kind::unknown;
     // focus: the element that got it; menuTarget and click: the one clicked; key: for a Tab that moved
     // the focus within its frame, the element it reached; typed: the field typed into, whose name, label

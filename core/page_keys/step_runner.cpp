@@ -162,7 +162,7 @@ void StepRunner::Settle(std::function<void()> then) {
     stage_ = Stage::settling;
     afterSettle_ = std::move(then);
     settleStartedAt_ = lastChangeAt_ = page_.Now();
-    timer_ = page_.After(tick, [this] { OnSettleTick(); });
+    timer_ = page_.After(pageQuietLook, [this] { OnSettleTick(); });
 }
 
 void StepRunner::OnSettleTick() {
@@ -171,8 +171,8 @@ void StepRunner::OnSettleTick() {
     if (loading_ && now - settleStartedAt_ >= loadAtMost)
         return Fail("ページの読み込みが " + std::to_string(loadAtMost.count() / 1000) +
                     " 秒たっても終わりません。");
-    if (loading_ || now - lastChangeAt_ < quietFor) {
-        timer_ = page_.After(tick, [this] { OnSettleTick(); });
+    if (loading_ || now - lastChangeAt_ < pageQuietFor) {
+        timer_ = page_.After(pageQuietLook, [this] { OnSettleTick(); });
         return;
     }
     stage_ = Stage::asking;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/page_keys/key_page.h"
+#include "core/page_keys/page_quiet.h"
 #include "core/page_keys/script_steps.h"
 
 namespace mirunea {
@@ -38,10 +39,8 @@ public:
     void Run(std::span<const ScriptStep> steps, Done done);
     void Cancel();
 
-    // How long a page must stay unchanged after a key to count as quiet, and how long a load may take.
-    static constexpr std::chrono::milliseconds quietFor{300};
+    // How long a load a key started may take.
     static constexpr std::chrono::milliseconds loadAtMost{30000};
-    static constexpr std::chrono::milliseconds tick{50};
     // Long enough for any page to handle a Tab; a frame whose scripts are off never reports one.
     static constexpr std::chrono::milliseconds tabDownWait{1000};
 
@@ -55,7 +54,7 @@ private:
     void StartStep(const ScriptStep& step);
     void PressNext(RecordedKey key);
     void Type(const std::string& text, bool intoPasswordField);
-    // Waits until no load runs and the page has not changed for quietFor, then goes on.
+    // Waits until no load runs and the page is quiet (see pageQuietFor), then goes on.
     void Settle(std::function<void()> then);
     void OnSettleTick();
     void AskWhereTheFocusIs(std::function<void(KeyPage::FocusAnswer)> then);

@@ -91,7 +91,7 @@ void TabCounter::LoadChanged(KeyPage::LoadEvent event) {
     } else if (event == KeyPage::LoadEvent::finished && stage_ == Stage::loading) {
         stage_ = Stage::settling;
         loadFinishedAt_ = lastChangeAt_ = page_->Now();
-        settleTimer_ = page_->After(settleTick, [this] { OnSettleTick(); });
+        settleTimer_ = page_->After(pageQuietLook, [this] { OnSettleTick(); });
     }
 }
 
@@ -112,11 +112,11 @@ void TabCounter::Heard(const PageScriptMessage& message) {
 
 void TabCounter::OnSettleTick() {
     const KeyPage::Clock::time_point now = page_->Now();
-    const bool quiet = now - lastChangeAt_ >= quietFor;
+    const bool quiet = now - lastChangeAt_ >= pageQuietFor;
     const bool lateEnough = round_ == 1 || now - loadFinishedAt_ >= laterCountAfter;
-    const bool waitedEnough = now - loadFinishedAt_ >= quietAtMost;
+    const bool waitedEnough = now - loadFinishedAt_ >= pageQuietAtMost;
     if (!(quiet && lateEnough) && !waitedEnough) {
-        settleTimer_ = page_->After(settleTick, [this] { OnSettleTick(); });
+        settleTimer_ = page_->After(pageQuietLook, [this] { OnSettleTick(); });
         return;
     }
     settleTimer_.reset();
@@ -153,7 +153,7 @@ void TabCounter::StartPressing() {
 void TabCounter::PressTab() {
     focusedThisPress_.clear();
     page_->Press(backward_ ? RecordedKey::shiftTab : RecordedKey::tab);
-    tabDownTimer_ = page_->After(tabDownWait, [this] {
+    tabDownTimer_ = page_->After(StepRunner::tabDownWait, [this] {
         tabDownTimer_.reset();
         AskWhereTheFocusIs();
     });

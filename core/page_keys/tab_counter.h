@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/page_keys/key_page.h"
+#include "core/page_keys/page_quiet.h"
 #include "core/page_keys/script_steps.h"
 #include "core/page_keys/step_runner.h"
 #include "core/page_keys/tab_count_report.h"
@@ -52,15 +53,8 @@ public:
     void Cancel();
     bool Counting() const { return stage_ != Stage::idle; }
 
-    // How long a page must stay unchanged to count as quiet, and how long the counter waits for that.
-    static constexpr std::chrono::milliseconds quietFor{300};
-    static constexpr std::chrono::milliseconds quietAtMost{5000};
     // The second count starts at least this long after its load, so late changes have happened.
     static constexpr std::chrono::milliseconds laterCountAfter{1500};
-    // How often a settling page is looked at.
-    static constexpr std::chrono::milliseconds settleTick{50};
-    // Long enough for any page to handle a key press; a frame whose scripts are off never reports one.
-    static constexpr std::chrono::milliseconds tabDownWait{1000};
 
 private:
     enum class Stage { idle, loading, settling, carryingOutLines, atStart, pressing };

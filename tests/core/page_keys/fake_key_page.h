@@ -93,6 +93,8 @@ public:
             Tell(focusMessage(shown_.stops[next]));
         });
     }
+    void TakeTheKeyboard() override { ++keyboardTaken; }
+    int keyboardTaken = 0;
     void Type(const std::string& text) override {
         typed.emplace_back(focus_ ? shown_.stops[*focus_] : "", text);
     }

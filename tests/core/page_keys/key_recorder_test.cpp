@@ -105,6 +105,53 @@ TEST(KeyRecorder, APageAFormBroughtIsRecordedFromTheScriptsPage) {
     EXPECT_EQ(recording.notices.back(), mirunea::formPageRecordingMessage("http://127.0.0.1:8080/login"));
 }
 
+// The automation program's first line waits for the page; keys before that would count stops it never
+// meets, or miss ones a late banner adds.
+TEST(KeyRecorder, KeysCountOnlyOnceTheFreshPageIsQuiet) {
+    Recording recording;
+    FakeKeyPage::Page changing = FakeKeyPage::withStops({"id", "password"});
+    changing.changesFor = 1s;
+    recording.page.pages = {changing};
+    recording.page.ShowAddress(address);
+    recording.recorder.Start("");
+    recording.page.Run(500ms);
+    EXPECT_EQ(recording.states.back(), mirunea::KeyRecording::settlingStatus());
+    recording.page.Tell(key("tab", "id"));
+    recording.page.Tell(key("tab", "password"));
+    EXPECT_EQ(recording.notices, std::vector<std::string>{mirunea::KeyRecording::keyBeforeSettledNotice()});
+    recording.page.Run();
+    EXPECT_EQ(recording.states.back(), mirunea::KeyRecording().status());
+    recording.page.Tell(key("tab", "id"));
+    recording.page.Tell(FakeKeyPage::message(Kind::stopsBefore));
+    recording.page.Tell(FakeKeyPage::message(Kind::stopsBefore));
+    recording.recorder.Stop();
+    EXPECT_EQ(recording.lines, std::vector<std::string>{"Tab[1]"});
+    EXPECT_EQ(recording.notices.back(), mirunea::KeyRecording::stopsInsertedBeforeNotice());
+    EXPECT_EQ(recording.notices.size(), 2u);
+}
+
+// Tab from the page's last stop goes to the program's controls: that Tab has no stop on the page.
+TEST(KeyRecorder, ATabThatLeavesThePageIsNotCountedAndTheKeysGoBack) {
+    Recording recording;
+    recording.Start();
+    recording.page.Tell(key("tab", "password"));
+    recording.page.Tell(key("tab", "button"));
+    recording.page.Tell(key("tab"));
+    recording.page.Tell(FakeKeyPage::message(Kind::pageLeft));
+    EXPECT_EQ(recording.lines, std::vector<std::string>{"Tab[2]"});
+    ASSERT_FALSE(recording.notices.empty());
+    EXPECT_NE(recording.notices.back().find("その Tab は書いていません"), std::string::npos)
+        << recording.notices.back();
+    EXPECT_EQ(recording.page.keyboardTaken, 1);
+
+    // The focus going to a palette button after a Tab that reached a stop is no Tab leaving.
+    recording.page.Tell(key("tab", "id"));
+    recording.page.Tell(FakeKeyPage::message(Kind::pageLeft));
+    recording.recorder.Stop();
+    EXPECT_EQ(recording.lines, (std::vector<std::string>{"Tab[2]", "Tab[1]"}));
+    EXPECT_EQ(recording.page.keyboardTaken, 1);
+}
+
 TEST(KeyRecorder, StopWritesTheRunHeldBackAndEndsTheWatch) {
     Recording recording;
     recording.Start();

@@ -183,9 +183,9 @@ TEST(TabCounter, PressesOnlyOnceThePageIsQuietAndTheSecondRoundLater) {
     const auto sinceStart = [&](FakeKeyPage::Clock::time_point at) {
         return at - FakeKeyPage::Clock::time_point{};
     };
-    // The last change at 1 s, then quiet for quietFor.
-    EXPECT_GE(sinceStart(presses[0]), 1s + TabCounter::quietFor);
-    EXPECT_LT(sinceStart(presses[0]), 1s + TabCounter::quietFor + 2 * TabCounter::settleTick);
+    // The last change at 1 s, then quiet for pageQuietFor.
+    EXPECT_GE(sinceStart(presses[0]), 1s + mirunea::pageQuietFor);
+    EXPECT_LT(sinceStart(presses[0]), 1s + mirunea::pageQuietFor + 2 * mirunea::pageQuietLook);
     // The second round's load finishes just after the first round ends; its press waits laterCountAfter.
     EXPECT_GE(presses[1] - presses[0], TabCounter::laterCountAfter);
 }

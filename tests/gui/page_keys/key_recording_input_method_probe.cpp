@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
         bool started = waitFor(loaded, pageTimeout) && startRecording(BrowserPane::Native::of(pane).view);
         started = started &&
                   waitFor([&] { return server.requestsFor("/page").size() == 2 && loaded(); }, pageTimeout);
-        pumpEvents(300ms);
+        // Keys count once the fresh page is quiet.
+        waitFor([&] { return std::string(gtk_label_get_text(GTK_LABEL(bar.state))) == "記録中"; },
+                pageTimeout);
         std::printf("recording: %s\n", started && gtk_widget_get_visible(bar.state) ? "yes" : "no");
 
         WebKitWebView* view = BrowserPane::Native::of(pane).view;

@@ -105,7 +105,7 @@ const RecordingCase recordingCases[] = {
      .stateBeforeStop = "Tab 1"},
     {.name = "SelectDrivenWithDown",
      .page = R"(<input id=a> <select id=pick><option>1<option>2<option>3<option>4</select> <input id=b>
-                <p><button id=ok>OK</button></p>)",
+                <p><button id=ok>OK</button> <input id=c></p>)",
      .steps = {press(WXK_TAB), press(WXK_TAB), press(WXK_DOWN), press(WXK_DOWN), press(WXK_DOWN),
                press(WXK_TAB), click("ok"), press(WXK_RETURN), press(WXK_TAB)},
      .linesWhileRecording = {"Tab[2]", "Tai-Vkdown[3]", "Tab[1]", "# クリック: 「OK」ボタン"},
@@ -119,6 +119,15 @@ const RecordingCase recordingCases[] = {
      .steps = {press(WXK_TAB), press(WXK_TAB), press(WXK_TAB), palette("Button11"), press(WXK_TAB),
                palette("Button12"), press(WXK_TAB), palette("Button16"), press(WXK_TAB, wxMOD_SHIFT)},
      .linesWhileRecording = {"Tab[3]", "Tai-ID", "Tab[1]", "Tai-Pass", "Tab[1]", "wait[3]", "ShiftTab"}},
+    // The Tab past the page's last stop reaches no stop of it: it is not counted, and the next Tab is the
+    // page's again, not the program's controls'.
+    {.name = "TabPastThePagesLastStop",
+     .page = R"(<input id=a> <input id=b>)",
+     .steps = {press(WXK_TAB), press(WXK_TAB), press(WXK_TAB), press(WXK_TAB)},
+     .linesWhileRecording = {"Tab[2]"},
+     .linesAtStop = {"Tab[1]"},
+     .stateBeforeStop = "Tab 1",
+     .barNames = "その Tab は書いていません"},
     {.name = "FocusMovedByThePage",
      .page = R"(<input id=user maxlength=4> <input id=pass type=password>
                 <script>document.getElementById('user').addEventListener('input', (event) => {
@@ -192,8 +201,9 @@ protected:
         EXPECT_TRUE(fresh.has("cache-control") && fresh.headers.at("cache-control") == "no-cache");
         ASSERT_TRUE(
             waitFor([&] { return !webkit_web_view_is_loading(view()) && title() == "ready"; }, pageTimeout));
+        // Keys count once the fresh page is quiet, which the bar tells.
         ASSERT_TRUE(stateShown());
-        EXPECT_EQ(stateText(), "記録中");
+        ASSERT_TRUE(waitFor([&] { return stateText() == "記録中"; }, pageTimeout)) << stateText();
         pumpEvents(200ms);
     }
 
