@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/errors/exceptions.h"
+#include "core/page_keys/key_recorder.h"
 #include "core/page_keys/script_steps.h"
 #include "core/page_keys/step_runner.h"
 #include "tests/gui/browser/browser_test_support.h"
@@ -563,8 +564,8 @@ class CountedScriptTest : public TabCountTest, public testing::WithParamInterfac
 protected:
     // The script's lines after Tai-Open, carried out as the automation program carries them out, with
     // real keys and the test values.
-    void playWithRealKeys(const std::vector<std::string>& lines) {
-        loadFresh("ready");
+    void playWithRealKeys(const std::vector<std::string>& lines, bool fromAFreshLoad = true) {
+        if (fromAFreshLoad) loadFresh("ready");
         ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
         Keyboard keys(*form);
         for (const mirunea::ScriptStep& step : mirunea::scriptSteps(joinedLines(lines))) {
@@ -631,6 +632,37 @@ TEST_P(CountedScriptTest, TheScriptTheCounterBuildsPutsEachValueInItsField) {
     EXPECT_EQ(lines, page.script) << barText();
 
     ASSERT_NO_FATAL_FAILURE(playWithRealKeys(lines));
+    for (const ScriptedTarget& target : page.targets) {
+        if (*target.value == '\0') continue;
+        EXPECT_EQ(lastValueOf(target.id), target.value) << target.id;
+    }
+}
+
+// The same page recorded as the user presses the keys the counted script holds: the recording writes that
+// script, and it puts each value into its field too.
+TEST_P(CountedScriptTest, RecordingTheSameKeysWritesTheSameScript) {
+    const CountedPage& page = GetParam();
+    servePage(std::string(valueReport) + page.content);
+    memo().SetValue("");
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    GtkWidget* webView = GTK_WIDGET(view());
+    rightClickRealPointer(screenPointOf(webView, wxPoint(gtk_widget_get_allocated_width(webView) - 20,
+                                                         gtk_widget_get_allocated_height(webView) - 20)));
+    std::vector<GtkWidget*> items;
+    ASSERT_TRUE(waitFor([&] { return (items = poppedUpMenuItems()).size() >= 2; }, 5s)) << "no menu";
+    ASSERT_EQ(labelIn(items[1]), mirunea::KeyRecorder::startLabel);
+    clickRealPointer(items[1]);
+    const PageMessageBar::Widgets& bar = messageBar(pane());
+    ASSERT_TRUE(waitFor([&] { return std::string(gtk_label_get_text(GTK_LABEL(bar.state))) == "記録中"; },
+                        pageTimeout));
+
+    ASSERT_NO_FATAL_FAILURE(playWithRealKeys(page.script, false));
+    clickRealPointer(bar.stop);
+    std::vector<std::string> lines;
+    std::istringstream text(memo().GetValue().utf8_string());
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty()) lines.push_back(line);
+    EXPECT_EQ(lines, page.script) << shownText(bar);
     for (const ScriptedTarget& target : page.targets) {
         if (*target.value == '\0') continue;
         EXPECT_EQ(lastValueOf(target.id), target.value) << target.id;
