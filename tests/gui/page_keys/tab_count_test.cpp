@@ -550,6 +550,11 @@ const CountedPage countedPages[] = {
         <select id=pref><option>東京<option>大阪</select> <input id=user> <input id=pass type=password>)",
      .targets = {{"user", "Button11", testId}, {"pass", "Button12", testPassword}},
      .script = {"Tab[3]", "Tai-ID", "Tab[1]", "Tai-Pass"}},
+    // A login widget in a frame of the same site: its fields report from inside it.
+    {.name = "LoginInAFrame",
+     .content = R"html(<a href=#1>ホーム</a> <iframe src=/inner-login></iframe> <a href=#2>ヘルプ</a>)html",
+     .targets = {{"user", "Button11", testId}, {"pass", "Button12", testPassword}},
+     .script = {"Tab[2]", "Tai-ID", "Tab[1]", "Tai-Pass"}},
     // The password field shows only after 次へ; the count to it carries out the 次へ first.
     {.name = "TwoStepLogin",
      .content =
@@ -562,6 +567,12 @@ const CountedPage countedPages[] = {
 
 class CountedScriptTest : public TabCountTest, public testing::WithParamInterface<CountedPage> {
 protected:
+    void serveCountedPage(const CountedPage& page) {
+        servePage(std::string(valueReport) + page.content);
+        server.serve("/inner-login", {.body = document(std::string(valueReport) +
+                                                       "<input id=user> <input id=pass type=password>")});
+    }
+
     // The script's lines after Tai-Open, carried out as the automation program carries them out, with
     // real keys and the test values.
     void playWithRealKeys(const std::vector<std::string>& lines, bool fromAFreshLoad = true) {
@@ -608,15 +619,19 @@ protected:
 
 TEST_P(CountedScriptTest, TheScriptTheCounterBuildsPutsEachValueInItsField) {
     const CountedPage& page = GetParam();
-    servePage(std::string(valueReport) + page.content);
+    serveCountedPage(page);
     memo().SetValue("");
     ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
     address().SetValue(wxString::FromUTF8(server.url("/page")));
     clickRealPointer(findControl(*form, "Button2").GetHandle());
     for (const ScriptedTarget& target : page.targets) {
-        evaluate(std::string("document.querySelector('[data-target]')?.removeAttribute('data-target');") +
-                 "document.getElementById('step2')?.removeAttribute('hidden');" +
-                 "document.getElementById('" + target.id + "').setAttribute('data-target', ''); ''");
+        // The target may be in the page's frame.
+        evaluate(
+            std::string("{ const docs = [document, document.querySelector('iframe')?.contentDocument];") +
+            "for (const d of docs) d?.querySelector('[data-target]')?.removeAttribute('data-target');" +
+            "document.getElementById('step2')?.removeAttribute('hidden');" +
+            "docs.map((d) => d?.getElementById('" + target.id +
+            "')).find((e) => e).setAttribute('data-target', ''); } ''");
         rightClickTarget();
         ASSERT_NO_FATAL_FAILURE(chooseCountItem());
         ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
@@ -642,7 +657,7 @@ TEST_P(CountedScriptTest, TheScriptTheCounterBuildsPutsEachValueInItsField) {
 // script, and it puts each value into its field too.
 TEST_P(CountedScriptTest, RecordingTheSameKeysWritesTheSameScript) {
     const CountedPage& page = GetParam();
-    servePage(std::string(valueReport) + page.content);
+    serveCountedPage(page);
     memo().SetValue("");
     ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
     GtkWidget* webView = GTK_WIDGET(view());
