@@ -1,3 +1,4 @@
+#include <wx/font.h>
 #include <wx/msw/wrapwin.h>
 
 #include "look/font_substitution.h"
@@ -9,4 +10,9 @@ void substituteWindowsFonts() {
 std::string fontFileOfFamily(const char*) {
     // The system keeps no file per family that a program could ask for by name.
     return {};
+}
+
+wxFont withWindowsLatinWidths(const wxFont& font) {
+    // The Windows fonts themselves.
+    return font;
 }
