@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "look/gtk_widgets.h"
 #include "shell/guarded_callback.h"
 
 namespace {
@@ -27,6 +28,9 @@ PageMessageBar::PageMessageBar() {
     g_signal_connect(w.bar, "response", G_CALLBACK(guarded<&PageMessageBar::OnClose>), this);
     g_signal_connect(w.bar, "key-press-event", G_CALLBACK(guarded<&PageMessageBar::OnKey>), this);
 
+    w.heading = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(w.heading), 0);
+    addWidgetStyle(w.heading, "label { font-weight: bold; }");
     w.text = gtk_label_new(nullptr);
     gtk_label_set_line_wrap(GTK_LABEL(w.text), TRUE);
     gtk_label_set_line_wrap_mode(GTK_LABEL(w.text), PANGO_WRAP_WORD_CHAR);
@@ -40,6 +44,11 @@ PageMessageBar::PageMessageBar() {
     gtk_container_add(GTK_CONTAINER(w.textScroller), w.text);
 
     w.entry = gtk_entry_new();
+    // The question bar's own colours would draw the selected text white on pale blue; the page's preset
+    // text, selected for replacing, is shown as the desktop shows a selection.
+    addWidgetStyle(w.entry,
+                   "entry selection { color: @theme_selected_fg_color; "
+                   "background-color: @theme_selected_bg_color; }");
     g_signal_connect(w.entry, "activate", G_CALLBACK(guarded<&PageMessageBar::OnEntryActivated>), this);
     w.previous = newButton("前へ", G_CALLBACK(guarded<&PageMessageBar::OnPrevious>), this);
     w.count = gtk_label_new(nullptr);
@@ -62,6 +71,7 @@ PageMessageBar::PageMessageBar() {
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
     gtk_box_pack_start(GTK_BOX(column), stateRow, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(column), w.heading, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), w.textScroller, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(column), w.entry, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), buttons, FALSE, FALSE, 0);
@@ -85,8 +95,8 @@ PageMessageBar::~PageMessageBar() {
     g_object_unref(widgets_.bar);
 }
 
-void PageMessageBar::Add(std::string text) {
-    messages_.add(std::move(text));
+void PageMessageBar::Add(std::string text, std::string heading) {
+    messages_.add(std::move(text), std::move(heading));
     Refresh();
 }
 
@@ -106,9 +116,11 @@ void PageMessageBar::Clear() {
     Refresh();
 }
 
-void PageMessageBar::Ask(const std::string& question, std::optional<std::string> entryText, Answer answer) {
+void PageMessageBar::Ask(const std::string& question, std::optional<std::string> entryText, Answer answer,
+                         std::string heading) {
     CancelQuestion();
     question_ = question;
+    questionHeading_ = std::move(heading);
     questionHasEntry_ = entryText.has_value();
     gtk_entry_set_text(GTK_ENTRY(widgets_.entry), entryText.value_or("").c_str());
     answer_ = std::move(answer);
@@ -156,6 +168,9 @@ void PageMessageBar::Refresh() {
     const bool asking = Asking();
     gtk_info_bar_set_message_type(GTK_INFO_BAR(w.bar), asking ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO);
     gtk_label_set_text(GTK_LABEL(w.text), asking ? question_.c_str() : messages_.shown().c_str());
+    const std::string& heading = asking ? questionHeading_ : messages_.shownHeading();
+    gtk_label_set_text(GTK_LABEL(w.heading), heading.c_str());
+    gtk_widget_set_visible(w.heading, !heading.empty());
     gtk_widget_set_visible(w.entry, asking && questionHasEntry_);
     gtk_widget_set_visible(w.ok, asking);
     gtk_widget_set_visible(w.cancel, asking);

@@ -26,7 +26,8 @@ public:
 
     GtkWidget* widget() const { return widgets_.bar; }
 
-    void Add(std::string text);
+    // The heading, when given, says who speaks: a page's own script rather than the program.
+    void Add(std::string text, std::string heading = {});
     // For a message about the page that is about to load, which that load's start must not clear.
     void AddForNextPage(std::string text);
     // Another page starts loading: the old page's messages go and a waiting question is answered キャンセル.
@@ -37,7 +38,8 @@ public:
     // Puts the question to the user and takes the keyboard focus until it is answered: Enter answers OK,
     // Esc キャンセル. With an entry text (a prompt) the user can edit it, and OK gives what it then holds.
     // A question still waiting is answered キャンセル first.
-    void Ask(const std::string& question, std::optional<std::string> entryText, Answer answer);
+    void Ask(const std::string& question, std::optional<std::string> entryText, Answer answer,
+             std::string heading = {});
     // Answers a waiting question キャンセル; false when none was waiting.
     bool CancelQuestion();
     bool Asking() const { return static_cast<bool>(answer_); }
@@ -50,7 +52,8 @@ public:
     // The bar's parts, for the pane's tests, which use them as the user does.
     struct Widgets {
         GtkWidget* bar = nullptr;
-        GtkWidget* text = nullptr;  // the message on view, or the question
+        GtkWidget* heading = nullptr;  // who says the text, when it is not the program
+        GtkWidget* text = nullptr;     // the message on view, or the question
         GtkWidget* textScroller = nullptr;
         GtkWidget* entry = nullptr;
         GtkWidget* previous = nullptr;
@@ -81,6 +84,7 @@ private:
     Widgets widgets_;
     mirunea::PageMessages messages_;
     std::string question_;
+    std::string questionHeading_;
     bool questionHasEntry_ = false;
     Answer answer_;
     std::function<void()> onStop_;

@@ -17,6 +17,7 @@ TEST_F(BrowserMessagesTest, EveryAlertOfThePageStaysReadable) {
     const PageMessageBar::Widgets& bar = messageBar(pane());
     ASSERT_TRUE(barShown(bar));
     EXPECT_EQ(shownText(bar), "三つ目");
+    EXPECT_EQ(shownHeading(bar), "127.0.0.1:" + std::to_string(server.port()) + " のページからのメッセージ");
     ASSERT_EQ(countText(bar), "3 件中 3 件目");
 
     clickRealPointer(bar.previous);
