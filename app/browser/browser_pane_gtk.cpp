@@ -102,6 +102,7 @@ BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
 // A web process kept busy by its page would not notice the program's end for seconds; it is ended with
 // the pane.
 BrowserPane::~BrowserPane() {
+    native_->loadingNotice.reset();
     native_->messageBar.Clear();
     native_->pageKeysMenu.reset();
     native_->loader.reset();
@@ -120,6 +121,7 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         gtk_widget_show(GTK_WIDGET(view));
         native_->view = view;
         native_->failurePages = std::make_unique<LoadFailurePages>(view, *engine_.native().memoryWatch);
+        native_->loadingNotice = std::make_unique<PageLoadingNotice>(view, native_->messageBar);
         native_->loader = std::make_unique<PageLoader>(
             view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
         if (pageKeysScript_)

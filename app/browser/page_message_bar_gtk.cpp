@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/browser/page_loading.h"
 #include "look/gtk_widgets.h"
 #include "shell/guarded_callback.h"
 
@@ -63,6 +64,16 @@ PageMessageBar::PageMessageBar() {
     gtk_box_pack_end(GTK_BOX(stateRow), w.stop, FALSE, FALSE, 0);
     gtk_widget_show(stateRow);
 
+    w.loading = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(w.loading), 0);
+    gtk_label_set_ellipsize(GTK_LABEL(w.loading), PANGO_ELLIPSIZE_MIDDLE);
+    w.stopLoading =
+        newButton(mirunea::stopLoadingLabel, G_CALLBACK(guarded<&PageMessageBar::OnStopLoading>), this);
+    GtkWidget* loadingRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    gtk_box_pack_start(GTK_BOX(loadingRow), w.loading, TRUE, TRUE, 0);
+    gtk_box_pack_end(GTK_BOX(loadingRow), w.stopLoading, FALSE, FALSE, 0);
+    gtk_widget_show(loadingRow);
+
     GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
     for (GtkWidget* start : {w.previous, w.count, w.next})
         gtk_box_pack_start(GTK_BOX(buttons), start, FALSE, FALSE, 0);
@@ -70,6 +81,7 @@ PageMessageBar::PageMessageBar() {
     gtk_widget_show(buttons);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+    gtk_box_pack_start(GTK_BOX(column), loadingRow, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), stateRow, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), w.heading, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(column), w.textScroller, TRUE, TRUE, 0);
@@ -86,8 +98,8 @@ PageMessageBar::PageMessageBar() {
 PageMessageBar::~PageMessageBar() {
     CancelQuestion();
     g_signal_handlers_disconnect_by_data(widgets_.bar, this);
-    for (GtkWidget* button :
-         {widgets_.entry, widgets_.previous, widgets_.next, widgets_.ok, widgets_.cancel, widgets_.stop})
+    for (GtkWidget* button : {widgets_.entry, widgets_.previous, widgets_.next, widgets_.ok, widgets_.cancel,
+                              widgets_.stop, widgets_.stopLoading})
         g_signal_handlers_disconnect_by_data(button, this);
     if (focusBeforeQuestion_ != nullptr)
         g_object_remove_weak_pointer(G_OBJECT(focusBeforeQuestion_),
@@ -146,6 +158,18 @@ void PageMessageBar::EndState() {
     Refresh();
 }
 
+void PageMessageBar::ShowLoading(const std::string& text, std::function<void()> onStop) {
+    gtk_label_set_text(GTK_LABEL(widgets_.loading), text.c_str());
+    onStopLoading_ = std::move(onStop);
+    Refresh();
+}
+
+void PageMessageBar::EndLoading() {
+    if (!ShowingLoading()) return;
+    onStopLoading_ = nullptr;
+    Refresh();
+}
+
 bool PageMessageBar::CancelQuestion() {
     if (!Asking()) return false;
     Finish(std::nullopt);
@@ -184,8 +208,11 @@ void PageMessageBar::Refresh() {
     const bool inState = static_cast<bool>(onStop_);
     gtk_widget_set_visible(w.state, inState);
     gtk_widget_set_visible(w.stop, inState);
+    const bool loading = ShowingLoading();
+    gtk_widget_set_visible(w.loading, loading);
+    gtk_widget_set_visible(w.stopLoading, loading);
     gtk_widget_set_visible(w.textScroller, asking || !messages_.empty());
-    gtk_widget_set_visible(w.bar, asking || inState || !messages_.empty());
+    gtk_widget_set_visible(w.bar, asking || inState || loading || !messages_.empty());
 }
 
 void PageMessageBar::TakeFocus() {
@@ -241,14 +268,24 @@ void PageMessageBar::OnStop(GtkButton*, gpointer self) {
     if (std::function<void()> onStop = bar->onStop_) onStop();
 }
 
+void PageMessageBar::OnStopLoading(GtkButton*, gpointer self) {
+    auto* bar = static_cast<PageMessageBar*>(self);
+    if (std::function<void()> onStop = bar->onStopLoading_) onStop();
+}
+
 void PageMessageBar::OnClose(GtkInfoBar*, gint, gpointer self) {
     static_cast<PageMessageBar*>(self)->Clear();
 }
 
-// As in a dialog: Enter answers OK and Esc キャンセル, wherever the focus is in the bar.
+// As in a dialog: Enter answers OK and Esc キャンセル, wherever the focus is in the bar. With no question,
+// Esc stops a slow load.
 gboolean PageMessageBar::OnKey(GtkWidget*, GdkEventKey* key, gpointer self) {
     auto* bar = static_cast<PageMessageBar*>(self);
-    if (!bar->Asking()) return FALSE;
+    if (!bar->Asking()) {
+        if (key->keyval != GDK_KEY_Escape || !bar->ShowingLoading()) return FALSE;
+        OnStopLoading(nullptr, self);
+        return TRUE;
+    }
     switch (key->keyval) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:

@@ -49,6 +49,12 @@ public:
     void ShowState(const std::string& text, const char* stopLabel, std::function<void()> onStop);
     void EndState();
 
+    // A load under way for longer than a moment, with a button (and Esc) that stops it; shown beside the
+    // lasting state and the messages until EndLoading.
+    void ShowLoading(const std::string& text, std::function<void()> onStop);
+    void EndLoading();
+    bool ShowingLoading() const { return static_cast<bool>(onStopLoading_); }
+
     // The bar's parts, for the pane's tests, which use them as the user does.
     struct Widgets {
         GtkWidget* bar = nullptr;
@@ -61,8 +67,10 @@ public:
         GtkWidget* next = nullptr;
         GtkWidget* ok = nullptr;
         GtkWidget* cancel = nullptr;
-        GtkWidget* state = nullptr;  // the lasting state's text
-        GtkWidget* stop = nullptr;   // and its button
+        GtkWidget* state = nullptr;    // the lasting state's text
+        GtkWidget* stop = nullptr;     // and its button
+        GtkWidget* loading = nullptr;  // a slow load's text
+        GtkWidget* stopLoading = nullptr;
     };
     const Widgets& widgets() const { return widgets_; }
 
@@ -78,6 +86,7 @@ private:
     static void OnPrevious(GtkButton*, gpointer self);
     static void OnNext(GtkButton*, gpointer self);
     static void OnStop(GtkButton*, gpointer self);
+    static void OnStopLoading(GtkButton*, gpointer self);
     static void OnClose(GtkInfoBar*, gint response, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* key, gpointer self);
 
@@ -88,6 +97,7 @@ private:
     bool questionHasEntry_ = false;
     Answer answer_;
     std::function<void()> onStop_;
+    std::function<void()> onStopLoading_;
     // Where the focus was before a question took it, to go back there once it is answered.
     GtkWidget* focusBeforeQuestion_ = nullptr;
 };
