@@ -43,6 +43,9 @@ PageMessageBar::PageMessageBar() {
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(w.textScroller), TRUE);
     gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(w.textScroller), maxTextHeight);
     gtk_container_add(GTK_CONTAINER(w.textScroller), w.text);
+    // The scroll bar's long slider would make even a one-line message three lines high.
+    addWidgetStyle(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(w.textScroller)),
+                   "scrollbar slider { min-height: 8px; }");
 
     w.entry = gtk_entry_new();
     // The question bar's own colours would draw the selected text white on pale blue; the page's preset
@@ -59,38 +62,41 @@ PageMessageBar::PageMessageBar() {
     w.state = gtk_label_new(nullptr);
     gtk_label_set_xalign(GTK_LABEL(w.state), 0);
     w.stop = newButton("", G_CALLBACK(guarded<&PageMessageBar::OnStop>), this);
-    GtkWidget* stateRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-    gtk_box_pack_start(GTK_BOX(stateRow), w.state, TRUE, TRUE, 0);
-    gtk_box_pack_end(GTK_BOX(stateRow), w.stop, FALSE, FALSE, 0);
-    gtk_widget_show(stateRow);
+    w.stateRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    gtk_box_pack_start(GTK_BOX(w.stateRow), w.state, TRUE, TRUE, 0);
+    gtk_box_pack_end(GTK_BOX(w.stateRow), w.stop, FALSE, FALSE, 0);
+    gtk_widget_show_all(w.stateRow);
 
     w.loading = gtk_label_new(nullptr);
     gtk_label_set_xalign(GTK_LABEL(w.loading), 0);
     gtk_label_set_ellipsize(GTK_LABEL(w.loading), PANGO_ELLIPSIZE_MIDDLE);
     w.stopLoading =
         newButton(mirunea::stopLoadingLabel, G_CALLBACK(guarded<&PageMessageBar::OnStopLoading>), this);
-    GtkWidget* loadingRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-    gtk_box_pack_start(GTK_BOX(loadingRow), w.loading, TRUE, TRUE, 0);
-    gtk_box_pack_end(GTK_BOX(loadingRow), w.stopLoading, FALSE, FALSE, 0);
-    gtk_widget_show(loadingRow);
+    w.loadingRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    gtk_box_pack_start(GTK_BOX(w.loadingRow), w.loading, TRUE, TRUE, 0);
+    gtk_box_pack_end(GTK_BOX(w.loadingRow), w.stopLoading, FALSE, FALSE, 0);
+    gtk_widget_show_all(w.loadingRow);
 
-    GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-    for (GtkWidget* start : {w.previous, w.count, w.next})
-        gtk_box_pack_start(GTK_BOX(buttons), start, FALSE, FALSE, 0);
-    for (GtkWidget* end : {w.cancel, w.ok}) gtk_box_pack_end(GTK_BOX(buttons), end, FALSE, FALSE, 0);
-    gtk_widget_show(buttons);
+    // Who speaks and the way through several messages share the line above the text, which keeps the bar
+    // a line lower.
+    w.headingRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    gtk_box_pack_start(GTK_BOX(w.headingRow), w.heading, TRUE, TRUE, 0);
+    for (GtkWidget* end : {w.next, w.count, w.previous})
+        gtk_box_pack_end(GTK_BOX(w.headingRow), end, FALSE, FALSE, 0);
+
+    w.answerRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    for (GtkWidget* end : {w.cancel, w.ok}) gtk_box_pack_end(GTK_BOX(w.answerRow), end, FALSE, FALSE, 0);
+    gtk_widget_show_all(w.answerRow);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
-    gtk_box_pack_start(GTK_BOX(column), loadingRow, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(column), stateRow, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(column), w.heading, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(column), w.textScroller, TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(column), w.entry, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(column), buttons, FALSE, FALSE, 0);
+    for (GtkWidget* row : {w.loadingRow, w.stateRow, w.headingRow, w.textScroller, w.entry, w.answerRow})
+        gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
     gtk_widget_show(column);
     gtk_widget_show(w.text);
-    gtk_widget_show(w.textScroller);
     GtkWidget* content = gtk_info_bar_get_content_area(GTK_INFO_BAR(w.bar));
+    // The bar's own margins would take more of the page than a line of text.
+    gtk_container_set_border_width(GTK_CONTAINER(content), 2);
+    gtk_container_set_border_width(GTK_CONTAINER(gtk_info_bar_get_action_area(GTK_INFO_BAR(w.bar))), 0);
     gtk_box_pack_start(GTK_BOX(content), column, TRUE, TRUE, 0);
     Refresh();
 }
@@ -206,9 +212,14 @@ void PageMessageBar::Refresh() {
     gtk_widget_set_sensitive(w.next, messages_.hasNext());
 
     const bool inState = static_cast<bool>(onStop_);
+    const bool loading = ShowingLoading();
+    // Whole rows, so that an empty one takes no spacing either.
+    gtk_widget_set_visible(w.headingRow, !heading.empty() || !count.empty());
+    gtk_widget_set_visible(w.answerRow, asking);
+    gtk_widget_set_visible(w.stateRow, inState);
     gtk_widget_set_visible(w.state, inState);
     gtk_widget_set_visible(w.stop, inState);
-    const bool loading = ShowingLoading();
+    gtk_widget_set_visible(w.loadingRow, loading);
     gtk_widget_set_visible(w.loading, loading);
     gtk_widget_set_visible(w.stopLoading, loading);
     gtk_widget_set_visible(w.textScroller, asking || !messages_.empty());

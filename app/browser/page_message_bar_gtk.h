@@ -71,6 +71,11 @@ public:
         GtkWidget* stop = nullptr;     // and its button
         GtkWidget* loading = nullptr;  // a slow load's text
         GtkWidget* stopLoading = nullptr;
+        // The rows that hold them, hidden while they hold nothing.
+        GtkWidget* loadingRow = nullptr;
+        GtkWidget* stateRow = nullptr;
+        GtkWidget* headingRow = nullptr;
+        GtkWidget* answerRow = nullptr;
     };
     const Widgets& widgets() const { return widgets_; }
 
