@@ -13,5 +13,7 @@ std::string fontFileOfFamily(const char* family);
 
 // The stand-ins draw half-width letters, digits and signs wider than the Windows fonts: the layouts'
 // "ver 1.10" is 40 pixels wide there, 47 in IPAPGothic, and would run past the main window's edge. The
-// font for a caption of those alone, at the Windows font's widths.
+// font for a caption of those alone, at the Windows font's widths; the font itself where the system draws
+// the Windows font.
 wxFont withWindowsLatinWidths(const wxFont& font);
+inline constexpr double latinWidthOfWindowsFonts = 0.85;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The Windows fonts' half-width letters, digits and signs are this much narrower than the stand-ins'.
-constexpr double latinWidthOfWindowsFont = 0.85;
-
 struct StandIn {
     const char* windowsFamily;
     const char* standInFamily;
@@ -29,7 +26,7 @@ std::string narrowingRule(const StandIn& standIn) {
            "</string></test>" +
            R"(<test target="pattern" name="width" compare="less"><const>normal</const></test>)" +
            R"(<edit name="matrix" mode="assign"><times><name>matrix</name><matrix><double>)" +
-           std::to_string(latinWidthOfWindowsFont) +
+           std::to_string(latinWidthOfWindowsFonts) +
            "</double><double>0</double><double>0</double><double>1</double></matrix></times></edit></match>";
 }
 
