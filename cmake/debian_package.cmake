@@ -1,6 +1,7 @@
 # The Debian package of the Linux program, made by CPack from what `cmake --install` puts in place
 # (build-packages.sh runs it on the release build). Beside the program, its desktop entry and icon go the
-# files every Debian package carries: the copyright file, the changelog and a manual page.
+# files every Debian package carries: the copyright file, the changelog and a manual page, in English and
+# in Japanese.
 set(debian_files ${PROJECT_SOURCE_DIR}/packaging/debian)
 set(debian_docs ${PROJECT_BINARY_DIR}/debian)
 file(MAKE_DIRECTORY ${debian_docs})
@@ -8,12 +9,14 @@ file(MAKE_DIRECTORY ${debian_docs})
 # level and no time stamp, so that the same source gives the same package.
 configure_file(${debian_files}/changelog.in ${debian_docs}/changelog @ONLY)
 configure_file(${debian_files}/mirunea.1 ${debian_docs}/mirunea.1 COPYONLY)
-foreach(document changelog mirunea.1)
+configure_file(${debian_files}/mirunea.ja.1 ${debian_docs}/mirunea.ja.1 COPYONLY)
+foreach(document changelog mirunea.1 mirunea.ja.1)
   execute_process(COMMAND gzip -9nc INPUT_FILE ${debian_docs}/${document}
                   OUTPUT_FILE ${debian_docs}/${document}.gz COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 install(FILES ${debian_files}/copyright ${debian_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${debian_docs}/mirunea.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${debian_docs}/mirunea.ja.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 RENAME mirunea.1.gz)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirunea)

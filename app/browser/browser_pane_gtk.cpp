@@ -5,6 +5,7 @@
 
 #include "core/browser/address_text.h"
 #include "core/browser/new_window_rule.h"
+#include "core/browser/page_dialog_heading.h"
 #include "look/gtk_widgets.h"
 #include "shell/guarded_callback.h"
 #include "web_engine/browser_engine_gtk.h"
@@ -32,16 +33,18 @@ GtkWidget* openInPaneInstead(WebKitWebView*, WebKitNavigationAction* action, gpo
 // Script dialogs go to the bar below the page; shown the engine's way they would take the whole window's
 // input. An alert is kept there and dismissed at once, so the page goes on; leaving the page is always
 // allowed. A confirm or prompt waits for the user's answer in the bar, and the page's script with it.
-gboolean handleScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer nativePane) {
+gboolean handleScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer nativePane) {
     PageMessageBar& bar = static_cast<BrowserPane::Native*>(nativePane)->messageBar;
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     const char* message = webkit_script_dialog_get_message(dialog);
+    const char* pageAddress = webkit_web_view_get_uri(view);
+    std::string heading = mirunea::pageDialogHeading(pageAddress != nullptr ? pageAddress : "");
     switch (type) {
         case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
             webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
             return TRUE;
         case WEBKIT_SCRIPT_DIALOG_ALERT:
-            bar.Add(message);
+            bar.Add(message, std::move(heading));
             return TRUE;
         default:
             break;
@@ -54,14 +57,17 @@ gboolean handleScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer
     }
     // Kept until the answer; closing it lets the page's script go on with that answer.
     webkit_script_dialog_ref(dialog);
-    bar.Ask(message, entryText, [dialog, prompt](std::optional<std::string> accepted) {
-        if (!prompt)
-            webkit_script_dialog_confirm_set_confirmed(dialog, accepted.has_value());
-        else if (accepted)
-            webkit_script_dialog_prompt_set_text(dialog, accepted->c_str());
-        webkit_script_dialog_close(dialog);
-        webkit_script_dialog_unref(dialog);
-    });
+    bar.Ask(
+        message, entryText,
+        [dialog, prompt](std::optional<std::string> accepted) {
+            if (!prompt)
+                webkit_script_dialog_confirm_set_confirmed(dialog, accepted.has_value());
+            else if (accepted)
+                webkit_script_dialog_prompt_set_text(dialog, accepted->c_str());
+            webkit_script_dialog_close(dialog);
+            webkit_script_dialog_unref(dialog);
+        },
+        std::move(heading));
     return TRUE;
 }
 
@@ -96,6 +102,7 @@ BrowserPane::BrowserPane(wxWindow* parent, const BrowserEngine& engine)
 // A web process kept busy by its page would not notice the program's end for seconds; it is ended with
 // the pane.
 BrowserPane::~BrowserPane() {
+    native_->loadingNotice.reset();
     native_->messageBar.Clear();
     native_->pageKeysMenu.reset();
     native_->loader.reset();
@@ -115,6 +122,7 @@ void BrowserPane::LoadBypassingCaches(std::string_view typedAddress) {
         native_->view = view;
         native_->failurePages =
             std::make_unique<LoadFailurePages>(view, *BrowserEngine::Native::of(engine_).memoryWatch);
+        native_->loadingNotice = std::make_unique<PageLoadingNotice>(view, native_->messageBar);
         native_->loader = std::make_unique<PageLoader>(
             view, [bar = &native_->messageBar] { return bar->CancelQuestion(); });
         if (pageKeysScript_)

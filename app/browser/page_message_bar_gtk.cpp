@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/browser/page_loading.h"
+#include "look/gtk_widgets.h"
 #include "shell/guarded_callback.h"
 
 namespace {
@@ -27,6 +29,9 @@ PageMessageBar::PageMessageBar() {
     g_signal_connect(w.bar, "response", G_CALLBACK(guarded<&PageMessageBar::OnClose>), this);
     g_signal_connect(w.bar, "key-press-event", G_CALLBACK(guarded<&PageMessageBar::OnKey>), this);
 
+    w.heading = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(w.heading), 0);
+    addWidgetStyle(w.heading, "label { font-weight: bold; }");
     w.text = gtk_label_new(nullptr);
     gtk_label_set_line_wrap(GTK_LABEL(w.text), TRUE);
     gtk_label_set_line_wrap_mode(GTK_LABEL(w.text), PANGO_WRAP_WORD_CHAR);
@@ -38,8 +43,16 @@ PageMessageBar::PageMessageBar() {
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(w.textScroller), TRUE);
     gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(w.textScroller), maxTextHeight);
     gtk_container_add(GTK_CONTAINER(w.textScroller), w.text);
+    // The scroll bar's long slider would make even a one-line message three lines high.
+    addWidgetStyle(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(w.textScroller)),
+                   "scrollbar slider { min-height: 8px; }");
 
     w.entry = gtk_entry_new();
+    // The question bar's own colours would draw the selected text white on pale blue; the page's preset
+    // text, selected for replacing, is shown as the desktop shows a selection.
+    addWidgetStyle(w.entry,
+                   "entry selection { color: @theme_selected_fg_color; "
+                   "background-color: @theme_selected_bg_color; }");
     g_signal_connect(w.entry, "activate", G_CALLBACK(guarded<&PageMessageBar::OnEntryActivated>), this);
     w.previous = newButton("前へ", G_CALLBACK(guarded<&PageMessageBar::OnPrevious>), this);
     w.count = gtk_label_new(nullptr);
@@ -49,26 +62,41 @@ PageMessageBar::PageMessageBar() {
     w.state = gtk_label_new(nullptr);
     gtk_label_set_xalign(GTK_LABEL(w.state), 0);
     w.stop = newButton("", G_CALLBACK(guarded<&PageMessageBar::OnStop>), this);
-    GtkWidget* stateRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-    gtk_box_pack_start(GTK_BOX(stateRow), w.state, TRUE, TRUE, 0);
-    gtk_box_pack_end(GTK_BOX(stateRow), w.stop, FALSE, FALSE, 0);
-    gtk_widget_show(stateRow);
+    w.stateRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    gtk_box_pack_start(GTK_BOX(w.stateRow), w.state, TRUE, TRUE, 0);
+    gtk_box_pack_end(GTK_BOX(w.stateRow), w.stop, FALSE, FALSE, 0);
+    gtk_widget_show_all(w.stateRow);
 
-    GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-    for (GtkWidget* start : {w.previous, w.count, w.next})
-        gtk_box_pack_start(GTK_BOX(buttons), start, FALSE, FALSE, 0);
-    for (GtkWidget* end : {w.cancel, w.ok}) gtk_box_pack_end(GTK_BOX(buttons), end, FALSE, FALSE, 0);
-    gtk_widget_show(buttons);
+    w.loading = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(w.loading), 0);
+    gtk_label_set_ellipsize(GTK_LABEL(w.loading), PANGO_ELLIPSIZE_MIDDLE);
+    w.stopLoading =
+        newButton(mirunea::stopLoadingLabel, G_CALLBACK(guarded<&PageMessageBar::OnStopLoading>), this);
+    w.loadingRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    gtk_box_pack_start(GTK_BOX(w.loadingRow), w.loading, TRUE, TRUE, 0);
+    gtk_box_pack_end(GTK_BOX(w.loadingRow), w.stopLoading, FALSE, FALSE, 0);
+    gtk_widget_show_all(w.loadingRow);
+
+    // Who speaks and the way through several messages share the line above the text, which keeps the bar
+    // a line lower.
+    w.headingRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    gtk_box_pack_start(GTK_BOX(w.headingRow), w.heading, TRUE, TRUE, 0);
+    for (GtkWidget* end : {w.next, w.count, w.previous})
+        gtk_box_pack_end(GTK_BOX(w.headingRow), end, FALSE, FALSE, 0);
+
+    w.answerRow = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    for (GtkWidget* end : {w.cancel, w.ok}) gtk_box_pack_end(GTK_BOX(w.answerRow), end, FALSE, FALSE, 0);
+    gtk_widget_show_all(w.answerRow);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
-    gtk_box_pack_start(GTK_BOX(column), stateRow, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(column), w.textScroller, TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(column), w.entry, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(column), buttons, FALSE, FALSE, 0);
+    for (GtkWidget* row : {w.loadingRow, w.stateRow, w.headingRow, w.textScroller, w.entry, w.answerRow})
+        gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
     gtk_widget_show(column);
     gtk_widget_show(w.text);
-    gtk_widget_show(w.textScroller);
     GtkWidget* content = gtk_info_bar_get_content_area(GTK_INFO_BAR(w.bar));
+    // The bar's own margins would take more of the page than a line of text.
+    gtk_container_set_border_width(GTK_CONTAINER(content), 2);
+    gtk_container_set_border_width(GTK_CONTAINER(gtk_info_bar_get_action_area(GTK_INFO_BAR(w.bar))), 0);
     gtk_box_pack_start(GTK_BOX(content), column, TRUE, TRUE, 0);
     Refresh();
 }
@@ -76,8 +104,8 @@ PageMessageBar::PageMessageBar() {
 PageMessageBar::~PageMessageBar() {
     CancelQuestion();
     g_signal_handlers_disconnect_by_data(widgets_.bar, this);
-    for (GtkWidget* button :
-         {widgets_.entry, widgets_.previous, widgets_.next, widgets_.ok, widgets_.cancel, widgets_.stop})
+    for (GtkWidget* button : {widgets_.entry, widgets_.previous, widgets_.next, widgets_.ok, widgets_.cancel,
+                              widgets_.stop, widgets_.stopLoading})
         g_signal_handlers_disconnect_by_data(button, this);
     if (focusBeforeQuestion_ != nullptr)
         g_object_remove_weak_pointer(G_OBJECT(focusBeforeQuestion_),
@@ -85,8 +113,8 @@ PageMessageBar::~PageMessageBar() {
     g_object_unref(widgets_.bar);
 }
 
-void PageMessageBar::Add(std::string text) {
-    messages_.add(std::move(text));
+void PageMessageBar::Add(std::string text, std::string heading) {
+    messages_.add(std::move(text), std::move(heading));
     Refresh();
 }
 
@@ -106,9 +134,11 @@ void PageMessageBar::Clear() {
     Refresh();
 }
 
-void PageMessageBar::Ask(const std::string& question, std::optional<std::string> entryText, Answer answer) {
+void PageMessageBar::Ask(const std::string& question, std::optional<std::string> entryText, Answer answer,
+                         std::string heading) {
     CancelQuestion();
     question_ = question;
+    questionHeading_ = std::move(heading);
     questionHasEntry_ = entryText.has_value();
     gtk_entry_set_text(GTK_ENTRY(widgets_.entry), entryText.value_or("").c_str());
     answer_ = std::move(answer);
@@ -134,6 +164,18 @@ void PageMessageBar::EndState() {
     Refresh();
 }
 
+void PageMessageBar::ShowLoading(const std::string& text, std::function<void()> onStop) {
+    gtk_label_set_text(GTK_LABEL(widgets_.loading), text.c_str());
+    onStopLoading_ = std::move(onStop);
+    Refresh();
+}
+
+void PageMessageBar::EndLoading() {
+    if (!ShowingLoading()) return;
+    onStopLoading_ = nullptr;
+    Refresh();
+}
+
 bool PageMessageBar::CancelQuestion() {
     if (!Asking()) return false;
     Finish(std::nullopt);
@@ -156,6 +198,9 @@ void PageMessageBar::Refresh() {
     const bool asking = Asking();
     gtk_info_bar_set_message_type(GTK_INFO_BAR(w.bar), asking ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO);
     gtk_label_set_text(GTK_LABEL(w.text), asking ? question_.c_str() : messages_.shown().c_str());
+    const std::string& heading = asking ? questionHeading_ : messages_.shownHeading();
+    gtk_label_set_text(GTK_LABEL(w.heading), heading.c_str());
+    gtk_widget_set_visible(w.heading, !heading.empty());
     gtk_widget_set_visible(w.entry, asking && questionHasEntry_);
     gtk_widget_set_visible(w.ok, asking);
     gtk_widget_set_visible(w.cancel, asking);
@@ -167,10 +212,18 @@ void PageMessageBar::Refresh() {
     gtk_widget_set_sensitive(w.next, messages_.hasNext());
 
     const bool inState = static_cast<bool>(onStop_);
+    const bool loading = ShowingLoading();
+    // Whole rows, so that an empty one takes no spacing either.
+    gtk_widget_set_visible(w.headingRow, !heading.empty() || !count.empty());
+    gtk_widget_set_visible(w.answerRow, asking);
+    gtk_widget_set_visible(w.stateRow, inState);
     gtk_widget_set_visible(w.state, inState);
     gtk_widget_set_visible(w.stop, inState);
+    gtk_widget_set_visible(w.loadingRow, loading);
+    gtk_widget_set_visible(w.loading, loading);
+    gtk_widget_set_visible(w.stopLoading, loading);
     gtk_widget_set_visible(w.textScroller, asking || !messages_.empty());
-    gtk_widget_set_visible(w.bar, asking || inState || !messages_.empty());
+    gtk_widget_set_visible(w.bar, asking || inState || loading || !messages_.empty());
 }
 
 void PageMessageBar::TakeFocus() {
@@ -226,14 +279,24 @@ void PageMessageBar::OnStop(GtkButton*, gpointer self) {
     if (std::function<void()> onStop = bar->onStop_) onStop();
 }
 
+void PageMessageBar::OnStopLoading(GtkButton*, gpointer self) {
+    auto* bar = static_cast<PageMessageBar*>(self);
+    if (std::function<void()> onStop = bar->onStopLoading_) onStop();
+}
+
 void PageMessageBar::OnClose(GtkInfoBar*, gint, gpointer self) {
     static_cast<PageMessageBar*>(self)->Clear();
 }
 
-// As in a dialog: Enter answers OK and Esc キャンセル, wherever the focus is in the bar.
+// As in a dialog: Enter answers OK and Esc キャンセル, wherever the focus is in the bar. With no question,
+// Esc stops a slow load.
 gboolean PageMessageBar::OnKey(GtkWidget*, GdkEventKey* key, gpointer self) {
     auto* bar = static_cast<PageMessageBar*>(self);
-    if (!bar->Asking()) return FALSE;
+    if (!bar->Asking()) {
+        if (key->keyval != GDK_KEY_Escape || !bar->ShowingLoading()) return FALSE;
+        OnStopLoading(nullptr, self);
+        return TRUE;
+    }
     switch (key->keyval) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:

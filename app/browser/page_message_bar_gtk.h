@@ -26,7 +26,8 @@ public:
 
     GtkWidget* widget() const { return widgets_.bar; }
 
-    void Add(std::string text);
+    // The heading, when given, says who speaks: a page's own script rather than the program.
+    void Add(std::string text, std::string heading = {});
     // For a message about the page that is about to load, which that load's start must not clear.
     void AddForNextPage(std::string text);
     // Another page starts loading: the old page's messages go and a waiting question is answered キャンセル.
@@ -37,7 +38,8 @@ public:
     // Puts the question to the user and takes the keyboard focus until it is answered: Enter answers OK,
     // Esc キャンセル. With an entry text (a prompt) the user can edit it, and OK gives what it then holds.
     // A question still waiting is answered キャンセル first.
-    void Ask(const std::string& question, std::optional<std::string> entryText, Answer answer);
+    void Ask(const std::string& question, std::optional<std::string> entryText, Answer answer,
+             std::string heading = {});
     // Answers a waiting question キャンセル; false when none was waiting.
     bool CancelQuestion();
     bool Asking() const { return static_cast<bool>(answer_); }
@@ -47,10 +49,17 @@ public:
     void ShowState(const std::string& text, const char* stopLabel, std::function<void()> onStop);
     void EndState();
 
+    // A load under way for longer than a moment, with a button (and Esc) that stops it; shown beside the
+    // lasting state and the messages until EndLoading.
+    void ShowLoading(const std::string& text, std::function<void()> onStop);
+    void EndLoading();
+    bool ShowingLoading() const { return static_cast<bool>(onStopLoading_); }
+
     // The bar's parts, for the pane's tests, which use them as the user does.
     struct Widgets {
         GtkWidget* bar = nullptr;
-        GtkWidget* text = nullptr;  // the message on view, or the question
+        GtkWidget* heading = nullptr;  // who says the text, when it is not the program
+        GtkWidget* text = nullptr;     // the message on view, or the question
         GtkWidget* textScroller = nullptr;
         GtkWidget* entry = nullptr;
         GtkWidget* previous = nullptr;
@@ -58,8 +67,15 @@ public:
         GtkWidget* next = nullptr;
         GtkWidget* ok = nullptr;
         GtkWidget* cancel = nullptr;
-        GtkWidget* state = nullptr;  // the lasting state's text
-        GtkWidget* stop = nullptr;   // and its button
+        GtkWidget* state = nullptr;    // the lasting state's text
+        GtkWidget* stop = nullptr;     // and its button
+        GtkWidget* loading = nullptr;  // a slow load's text
+        GtkWidget* stopLoading = nullptr;
+        // The rows that hold them, hidden while they hold nothing.
+        GtkWidget* loadingRow = nullptr;
+        GtkWidget* stateRow = nullptr;
+        GtkWidget* headingRow = nullptr;
+        GtkWidget* answerRow = nullptr;
     };
     const Widgets& widgets() const { return widgets_; }
 
@@ -75,15 +91,18 @@ private:
     static void OnPrevious(GtkButton*, gpointer self);
     static void OnNext(GtkButton*, gpointer self);
     static void OnStop(GtkButton*, gpointer self);
+    static void OnStopLoading(GtkButton*, gpointer self);
     static void OnClose(GtkInfoBar*, gint response, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* key, gpointer self);
 
     Widgets widgets_;
     mirunea::PageMessages messages_;
     std::string question_;
+    std::string questionHeading_;
     bool questionHasEntry_ = false;
     Answer answer_;
     std::function<void()> onStop_;
+    std::function<void()> onStopLoading_;
     // Where the focus was before a question took it, to go back there once it is answered.
     GtkWidget* focusBeforeQuestion_ = nullptr;
 };

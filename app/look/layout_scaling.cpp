@@ -4,8 +4,10 @@
 #include <wx/stattext.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "look/font_substitution.h"
 #include "look/rendered_font.h"
 
 namespace {
@@ -51,7 +53,10 @@ void placeAsDesigned(wxWindow& topLevelWindow) {
 void fitLabelsToCaptions(wxWindow& window) {
     for (wxWindow* child : window.GetChildren()) {
         if (dynamic_cast<wxStaticText*>(child) == nullptr) continue;
+        const wxString caption = child->GetLabel();
+        if (std::all_of(caption.begin(), caption.end(), [](wxUniChar c) { return c.IsAscii(); }))
+            child->SetFont(withWindowsLatinWidths(child->GetFont()));
         // Measured from the font rather than asked of the native label, whose style may not be updated yet.
-        child->SetSize(child->GetTextExtent(child->GetLabel()));
+        child->SetSize(child->GetTextExtent(caption));
     }
 }

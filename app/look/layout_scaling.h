@@ -10,5 +10,6 @@ void scaleLayoutToDisplay(wxWindow& window);
 // A window's place in its layout is in screen pixels, the same on every display.
 void placeAsDesigned(wxWindow& topLevelWindow);
 
-// Labels size themselves to their captions in the font they are finally given.
+// Labels size themselves to their captions in the font they are finally given; a caption of half-width
+// characters alone is drawn at the Windows font's widths (see withWindowsLatinWidths).
 void fitLabelsToCaptions(wxWindow& window);

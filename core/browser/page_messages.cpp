@@ -2,9 +2,9 @@
 
 namespace mirunea {
 
-void PageMessages::add(std::string text) {
+void PageMessages::add(std::string text, std::string heading) {
     if (messages_.size() == maxKept) messages_.erase(messages_.begin());
-    messages_.push_back(std::move(text));
+    messages_.push_back({std::move(text), std::move(heading)});
     shown_ = messages_.size() - 1;
 }
 
@@ -35,7 +35,12 @@ void PageMessages::showNext() {
 
 const std::string& PageMessages::shown() const {
     static const std::string none;
-    return messages_.empty() ? none : messages_[shown_];
+    return messages_.empty() ? none : messages_[shown_].text;
+}
+
+const std::string& PageMessages::shownHeading() const {
+    static const std::string none;
+    return messages_.empty() ? none : messages_[shown_].heading;
 }
 
 std::string PageMessages::countText() const {

@@ -47,11 +47,12 @@ holds_only_the_program_and_its_files() {
   local expected actual
   expected=$(printf '%s\n' ./usr/bin/mirunea ./usr/share/applications/mirunea.desktop \
     ./usr/share/doc/mirunea/changelog.gz ./usr/share/doc/mirunea/copyright \
-    ./usr/share/icons/hicolor/32x32/apps/mirunea.png ./usr/share/man/man1/mirunea.1.gz)
+    ./usr/share/icons/hicolor/32x32/apps/mirunea.png ./usr/share/man/ja/man1/mirunea.1.gz \
+    ./usr/share/man/man1/mirunea.1.gz)
   actual=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
   [ "$actual" = "$expected" ] || { diff <(echo "$expected") <(echo "$actual") >&2; return 1; }
 }
-check "the package holds the program, its desktop entry, icon, manual page and documents, and nothing else" \
+check "the package holds the program, its desktop entry, icon, manual pages and documents, and nothing else" \
   holds_only_the_program_and_its_files
 
 dpkg-deb --extract "$deb" "$scratch/root"

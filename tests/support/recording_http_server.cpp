@@ -190,19 +190,25 @@ void RecordingHttpServer::answer(int connection) {
     Request request;
     if (!readRequest(connection, request).empty()) {
         request.received = std::chrono::steady_clock::now();
-        std::string response;
+        Reply reply;
+        bool found = false;
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(request);
-            const auto found = replies_.find(pathOf(request.target));
-            const Reply reply = found != replies_.end() ? found->second : Reply{"text/plain", "not found"};
-            response = "HTTP/1.1 " + (found != replies_.end() ? reply.status : "404 Not Found") + "\r\n" +
-                       "Content-Type: " + reply.contentType +
-                       "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                       "\r\nConnection: close\r\n";
-            for (const auto& [name, value] : reply.headers) response += name + ": " + value + "\r\n";
-            response += "\r\n" + (request.method == "HEAD" ? std::string() : reply.body);
+            const auto served = replies_.find(pathOf(request.target));
+            found = served != replies_.end();
+            reply = found ? served->second : Reply{"text/plain", "not found"};
         }
+        // In steps, so that the server's end need not wait for a slow answer.
+        const auto answerAt = std::chrono::steady_clock::now() + reply.delay;
+        while (std::chrono::steady_clock::now() < answerAt && !stopping_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string response = "HTTP/1.1 " + (found ? reply.status : "404 Not Found") + "\r\n" +
+                               "Content-Type: " + reply.contentType +
+                               "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                               "\r\nConnection: close\r\n";
+        for (const auto& [name, value] : reply.headers) response += name + ": " + value + "\r\n";
+        response += "\r\n" + (request.method == "HEAD" ? std::string() : reply.body);
         sendAll(connection, response);
     }
     closeSocket(connection);

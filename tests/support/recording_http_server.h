@@ -27,6 +27,8 @@ public:
         std::string body;
         std::vector<std::pair<std::string, std::string>> headers = {};
         std::string status = "200 OK";
+        // How long the server waits before it answers, as a slow site does.
+        std::chrono::milliseconds delay{0};
     };
 
     RecordingHttpServer();

@@ -74,6 +74,10 @@ TEST_F(MainWindowLayoutTest, EveryControlHasItsScaledPlaceAndSize) {
         const auto& label = findControl<wxStaticText>(*form, name);
         EXPECT_EQ(label.GetPosition(), wxPoint(scaledToDisplay(place.x), scaledToDisplay(place.y))) << name;
         EXPECT_EQ(label.GetSize(), label.GetTextExtent(label.GetLabel())) << name;
+        // Ending before the client area's right edge, the version label beside it too. (Under wine the
+        // stand-in for ＭＳ Ｐ明朝 has a taller cell than the font, so Label2's cell, not its text, reaches a
+        // pixel or two below the client area.)
+        EXPECT_LE(label.GetRect().GetRight(), findControl(*form, "ClientArea").GetClientSize().x - 1) << name;
     }
 }
 

@@ -34,6 +34,18 @@ TEST(PageMessages, KeepsEveryMessageWithTheLatestOnViewAndCountsThem) {
     EXPECT_EQ(messages.countText(), "4 件中 4 件目");
 }
 
+TEST(PageMessages, EachMessageKeepsItsOwnHeading) {
+    PageMessages messages;
+    messages.add("保存しました。", "example.com のページからのメッセージ");
+    messages.add("新しいウィンドウを開きませんでした");
+    EXPECT_EQ(messages.shownHeading(), "");
+    messages.showPrevious();
+    EXPECT_EQ(messages.shown(), "保存しました。");
+    EXPECT_EQ(messages.shownHeading(), "example.com のページからのメッセージ");
+    messages.clear();
+    EXPECT_EQ(messages.shownHeading(), "");
+}
+
 TEST(PageMessages, ANewPageClearsTheOldPagesMessagesButKeepsThoseMeantForIt) {
     PageMessages messages;
     messages.add("old page");

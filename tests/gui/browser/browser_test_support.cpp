@@ -101,6 +101,10 @@ std::string shownText(const PageMessageBar::Widgets& bar) {
     return gtk_label_get_text(GTK_LABEL(bar.text));
 }
 
+std::string shownHeading(const PageMessageBar::Widgets& bar) {
+    return gtk_widget_get_visible(bar.heading) ? gtk_label_get_text(GTK_LABEL(bar.heading)) : "";
+}
+
 std::string countText(const PageMessageBar::Widgets& bar) {
     return gtk_widget_get_visible(bar.count) ? gtk_label_get_text(GTK_LABEL(bar.count)) : "";
 }

@@ -53,6 +53,8 @@ void clickInPage(WebKitWebView* view, int x, int y);
 // The bar below the page, and what it shows.
 const PageMessageBar::Widgets& messageBar(BrowserPane& pane);
 std::string shownText(const PageMessageBar::Widgets& bar);
+// Who the bar says is speaking; empty while no heading is shown.
+std::string shownHeading(const PageMessageBar::Widgets& bar);
 std::string countText(const PageMessageBar::Widgets& bar);
 bool barShown(const PageMessageBar::Widgets& bar);
 

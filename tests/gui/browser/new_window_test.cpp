@@ -50,6 +50,7 @@ TEST_F(BrowserNewWindowsTest, AWindowAScriptOpensByItselfIsRefusedAndTheUserIsTo
     EXPECT_TRUE(waitForTitle("no window")) << title();
     EXPECT_EQ(shownText(bar()),
               "ページが開こうとした新しいウィンドウを開きませんでした: " + server.url("/popup"));
+    EXPECT_EQ(shownHeading(bar()), "") << "the program speaks, not the page";
     pumpEvents(300ms);
     EXPECT_TRUE(server.requestsFor("/popup").empty());
     EXPECT_EQ(countShownWindows(), windowsBefore);

@@ -17,6 +17,7 @@ TEST_F(BrowserMessagesTest, EveryAlertOfThePageStaysReadable) {
     const PageMessageBar::Widgets& bar = messageBar(pane());
     ASSERT_TRUE(barShown(bar));
     EXPECT_EQ(shownText(bar), "三つ目");
+    EXPECT_EQ(shownHeading(bar), "127.0.0.1:" + std::to_string(server.port()) + " のページからのメッセージ");
     ASSERT_EQ(countText(bar), "3 件中 3 件目");
 
     clickRealPointer(bar.previous);
@@ -49,6 +50,52 @@ TEST_F(BrowserMessagesTest, ALongMessageIsShownWholeWithoutTakingThePage) {
               gtk_widget_get_allocated_height(BrowserPane::Native::of(pane()).holder) / 2);
     GtkAdjustment* scroll = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(bar.textScroller));
     EXPECT_GT(gtk_adjustment_get_upper(scroll), gtk_adjustment_get_page_size(scroll));
+}
+
+// Where the widget lies in the bar, in the bar's coordinates.
+GdkRectangle placeInBar(GtkWidget* widget, GtkWidget* bar) {
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(widget, bar, 0, 0, &x, &y);
+    return {x, y, allocation.width, allocation.height};
+}
+
+TEST_F(BrowserMessagesTest, EveryMessageShowsWholeAboveTheButtonsInABarNoTallerThanItNeeds) {
+    // A one-line message, the redirect warning's four lines and, with the buttons of several messages, both.
+    const std::string fourLines =
+        "数えたページはアドレス欄のアドレスと違います。\\n数えたのはリダイレクトの先です。\\n"
+        "Tab の数は先のページのものです。\\nTai-Open の行が開くのはアドレス欄のアドレスです。";
+    const std::string scripts[] = {"alert('保存しました。')", "alert('" + fourLines + "')",
+                                   "alert('一つ目'); alert('" + fourLines + "')"};
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        server.serve("/alerts", {.body = "<title>alerting</title><script>" + script +
+                                         "; document.title = 'done';</script>"});
+        loadTyped(server.url("/alerts"));
+        ASSERT_TRUE(waitForTitle("done"));
+        pumpEvents(200ms);
+        const PageMessageBar::Widgets& bar = messageBar(pane());
+        const GdkRectangle text = placeInBar(bar.text, bar.bar);
+        const GdkRectangle shown = placeInBar(bar.textScroller, bar.bar);
+        // The whole text within the part of the bar that shows it, or scrolled there.
+        GtkAdjustment* scroll = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(bar.textScroller));
+        EXPECT_LE(gtk_adjustment_get_upper(scroll), gtk_adjustment_get_page_size(scroll));
+        EXPECT_GE(shown.height, text.height);
+        // Nothing lies over it.
+        for (GtkWidget* part : {bar.heading, bar.previous, bar.next}) {
+            if (!gtk_widget_get_visible(part)) continue;
+            const GdkRectangle place = placeInBar(part, bar.bar);
+            EXPECT_TRUE(place.y + place.height <= shown.y || place.y >= shown.y + shown.height);
+        }
+        gint minimum = 0, natural = 0;
+        gtk_widget_get_preferred_height_for_width(bar.text, text.width, &minimum, &natural);
+        EXPECT_GE(text.height, natural);
+        // The bar takes the text's height, a line above it for who speaks and the way through several
+        // messages, and a few pixels of margin.
+        const int needed = natural + gtk_widget_get_allocated_height(bar.headingRow);
+        EXPECT_LE(gtk_widget_get_allocated_height(bar.bar), needed + 12);
+    }
 }
 
 TEST_F(BrowserMessagesTest, TheNextPageStartsWithAnEmptyBar) {

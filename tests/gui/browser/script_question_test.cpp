@@ -1,5 +1,7 @@
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -31,6 +33,38 @@ protected:
     bool terminated = false;
 };
 
+// The contrast ratio (as the web's accessibility guidelines define it) between the lightest and the darkest
+// pixel of the entry's text, as the entry draws itself now.
+double contrastOfEntryText(GtkWidget* entry) {
+    const int width = gtk_widget_get_allocated_width(entry), height = gtk_widget_get_allocated_height(entry);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cairo = cairo_create(surface);
+    gtk_widget_draw(entry, cairo);
+    cairo_surface_flush(surface);
+    int textX = 0, textY = 0, textWidth = 0, textHeight = 0;
+    gtk_entry_get_layout_offsets(GTK_ENTRY(entry), &textX, &textY);
+    pango_layout_get_pixel_size(gtk_entry_get_layout(GTK_ENTRY(entry)), &textWidth, &textHeight);
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    double lightest = 0, darkest = 1;
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = std::max(textY, 0); y < std::min(textY + textHeight, height); ++y) {
+        for (int x = std::max(textX, 0); x < std::min(textX + textWidth, width); ++x) {
+            const auto pixel = *reinterpret_cast<const uint32_t*>(pixels + y * stride + x * 4);
+            const double luminance = 0.2126 * linear((pixel >> 16) & 0xff) +
+                                     0.7152 * linear((pixel >> 8) & 0xff) + 0.0722 * linear(pixel & 0xff);
+            lightest = std::max(lightest, luminance);
+            darkest = std::min(darkest, luminance);
+        }
+    }
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+    return (lightest + 0.05) / (darkest + 0.05);
+}
+
 // The page tells the test server what its question was answered, before it goes on.
 constexpr const char* reportAnswer = R"(
     function report(answer) {
@@ -48,6 +82,9 @@ TEST_F(BrowserQuestionsTest, ConfirmWaitsForTheUsersClickOrKey) {
         </script>)"});
     loadTyped(server.url("/login"));
     ASSERT_TRUE(asks("ログインしますか？"));
+    // The page asks, not the program.
+    EXPECT_EQ(shownHeading(bar()),
+              "127.0.0.1:" + std::to_string(server.port()) + " のページからのメッセージ");
     EXPECT_FALSE(gtk_widget_get_visible(bar().entry));
     EXPECT_TRUE(gtk_widget_has_focus(bar().ok));
     // The page waits for the answer, for as long as the user takes, and the window goes on meanwhile.
@@ -76,6 +113,11 @@ TEST_F(BrowserQuestionsTest, PromptOffersThePagesTextForEditingAndEscCancels) {
     ASSERT_TRUE(asks("コードを入力してください"));
     EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(bar().entry))), "12");
     EXPECT_TRUE(gtk_widget_has_focus(bar().entry));
+    // The preset text is selected, to be typed over, and stays readable so.
+    int selectionStart = 0, selectionEnd = 0;
+    ASSERT_TRUE(gtk_editable_get_selection_bounds(GTK_EDITABLE(bar().entry), &selectionStart, &selectionEnd));
+    EXPECT_EQ(selectionEnd - selectionStart, 2);
+    EXPECT_GE(contrastOfEntryText(bar().entry), 3.0);
 
     Keyboard keys(*form);
     keys.press(WXK_END);

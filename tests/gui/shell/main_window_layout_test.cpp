@@ -114,6 +114,20 @@ TEST_F(MainWindowLayoutTest, LabelsStandAtTheirPlacesSizedToTheirCaptions) {
               findControl(*form, "Label3").GetPosition().x);
 }
 
+// The stand-in fonts draw some captions wider than the Windows fonts they replace; a caption that the
+// layout puts near the window's edge must still end inside the client area.
+TEST_F(MainWindowLayoutTest, EveryLabelShowsWholeInsideTheClientArea) {
+    const wxRect clientArea(wxPoint(0, 0), form->GetClientSize());
+    for (const auto& label : labels) {
+        auto& text = findControl<wxStaticText>(*form, label.name);
+        const wxRect drawn(text.GetPosition(), text.GetTextExtent(text.GetLabel()));
+        EXPECT_TRUE(clientArea.Contains(drawn)) << label.name << " is drawn at " << drawn.x << "," << drawn.y
+                                                << " " << drawn.width << "x" << drawn.height;
+    }
+    // As wide as the Windows font draws it.
+    EXPECT_LE(findControl(*form, "Label3").GetSize().GetWidth(), scaledToDesktop(40));
+}
+
 TEST_F(MainWindowLayoutTest, FontsAreTheNamedJapaneseFontsAtTheirPixelHeights) {
     const wxFont windowFont = findControl(*form, "Memo1").GetFont();
     EXPECT_EQ(windowFont.GetFaceName(), wxString::FromUTF8("ＭＳ Ｐゴシック"));
