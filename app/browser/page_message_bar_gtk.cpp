@@ -284,7 +284,10 @@ void PageMessageBar::OnStopLoading(GtkButton*, gpointer self) {
     if (std::function<void()> onStop = bar->onStopLoading_) onStop();
 }
 
+// Closing the bar ends all it shows: a lasting state (a count, a recording) is stopped as its button stops
+// it.
 void PageMessageBar::OnClose(GtkInfoBar*, gint, gpointer self) {
+    OnStop(nullptr, self);
     static_cast<PageMessageBar*>(self)->Clear();
 }
 

@@ -45,7 +45,8 @@ public:
     bool Asking() const { return static_cast<bool>(answer_); }
 
     // A lasting state above the messages, e.g. "記録中", with a button that ends it; shown until
-    // EndState, whatever the page does. Called again, it updates the text.
+    // EndState, whatever the page does. Called again, it updates the text. Closing the bar presses the
+    // button too.
     void ShowState(const std::string& text, const char* stopLabel, std::function<void()> onStop);
     void EndState();
 

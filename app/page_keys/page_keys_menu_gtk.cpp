@@ -157,10 +157,16 @@ void PageKeysMenu::CountToMenuTarget() {
     const std::string address = page_.Address();
     if (address.empty()) return;
     if (counter_.Counting()) return bar_.Add(mirunea::tabCountBusyMessage());
+    if (recorder_.Recording()) return bar_.Add(mirunea::tabCountDuringRecordingMessage());
     mirunea::CountPlan plan = mirunea::countPlanFor(script_.scriptText(), address, page_.CameFromAFormSent());
     if (plan.start == mirunea::CountStart::formPageWithoutScript)
         return bar_.Add(mirunea::formPageCountRefusedMessage());
-    bar_.Add(mirunea::tabCountStartedMessage(counted.element));
+    // The count is a lasting state with a way to cancel it, since it takes a few seconds.
+    bar_.ShowState(mirunea::tabCountStartedMessage(counted.element), mirunea::tabCountCancelLabel, [this] {
+        counter_.Cancel();
+        bar_.EndState();
+        bar_.Add(mirunea::tabCountCancelledMessage());
+    });
     const std::string toLoad = plan.address;
     counter_.Count(toLoad, counted.key, std::move(plan), [this, counted](mirunea::TabCounter::Result result) {
         TellCount(counted, std::move(result));
@@ -168,6 +174,7 @@ void PageKeysMenu::CountToMenuTarget() {
 }
 
 void PageKeysMenu::TellCount(const mirunea::ReportedElement& target, mirunea::TabCounter::Result result) {
+    bar_.EndState();
     result.outcome.typedAddress = script_.typedAddress();
     for (const std::string& line : mirunea::tabCountLines(result.outcome)) script_.appendLine(line);
     bar_.Add(mirunea::tabCountMessage(target.element, result.outcome));
@@ -178,6 +185,7 @@ void PageKeysMenu::TellCount(const mirunea::ReportedElement& target, mirunea::Ta
 // A count is for the page the user looked at; another page makes it meaningless.
 void PageKeysMenu::LoadChanged(mirunea::KeyPage::LoadEvent event) {
     if (event != mirunea::KeyPage::LoadEvent::started) return;
+    if (counter_.Counting()) bar_.EndState();
     counter_.Cancel();
     latestTarget_.reset();
     menuTarget_.reset();

@@ -157,6 +157,15 @@ std::string formPageCountRefusedMessage() {
            "もう一度選んでください。";
 }
 
+std::string tabCountCancelledMessage() {
+    return std::string("Tab 数を数えるのを取り消しました: ") + nothingAppended;
+}
+
+std::string tabCountDuringRecordingMessage() {
+    return std::string("記録中は Tab 数を数えられません: 記録を終了してから選んでください (") +
+           "何も追加していません)。";
+}
+
 std::string tabCountBusyMessage() {
     return std::string("まだ前の Tab 数を数えています。終わってから、もう一度選んでください") +
            "（今回は何も追加していません）。";

@@ -89,6 +89,12 @@ std::string tabCountStartedMessage(const PageElement& target);
 // in the script to reach it again from.
 std::string formPageCountRefusedMessage();
 
+// The count's lasting state's button, and what the bar says when the user cancels a count.
+inline constexpr const char* tabCountCancelLabel = "取消";
+std::string tabCountCancelledMessage();
+// What the bar says when a count is asked for during a recording, whose keys it would interrupt.
+std::string tabCountDuringRecordingMessage();
+
 // What the bar says when a count is asked for while another runs: the first is not dropped, and the second
 // is refused, since its line would go after the first's.
 std::string tabCountBusyMessage();

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -125,4 +128,21 @@ int countShownWindows() {
     }
     g_list_free(toplevels);
     return count;
+}
+
+GtkWidget* closeButtonOf(const PageMessageBar::Widgets& bar) {
+    const GtkWidget* parts[] = {bar.ok, bar.cancel, bar.previous, bar.next, bar.stop, bar.stopLoading};
+    GtkWidget* close = nullptr;
+    std::function<void(GtkWidget*)> visit = [&](GtkWidget* widget) {
+        if (GTK_IS_BUTTON(widget) && gtk_widget_get_visible(widget) &&
+            std::find(std::begin(parts), std::end(parts), widget) == std::end(parts))
+            close = widget;
+        if (GTK_IS_CONTAINER(widget))
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer next) { (*static_cast<decltype(visit)*>(next))(child); },
+                &visit);
+    };
+    visit(bar.bar);
+    return close;
 }

@@ -57,6 +57,8 @@ std::string shownText(const PageMessageBar::Widgets& bar);
 std::string shownHeading(const PageMessageBar::Widgets& bar);
 std::string countText(const PageMessageBar::Widgets& bar);
 bool barShown(const PageMessageBar::Widgets& bar);
+// The bar's own close button, "×", the one shown button that is not among its parts; null when none shows.
+GtkWidget* closeButtonOf(const PageMessageBar::Widgets& bar);
 
 // Windows a user would see on the desktop; hidden helper windows and tooltips do not count.
 int countShownWindows();

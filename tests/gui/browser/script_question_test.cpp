@@ -169,23 +169,7 @@ TEST_F(BrowserQuestionsTest, ClosingTheBarAnswersCancel) {
         </script>)"});
     loadTyped(server.url("/asks"));
     ASSERT_TRUE(asks("続けますか？"));
-    // The bar's own close button, the one button that is not among its parts.
-    struct Search {
-        const PageMessageBar::Widgets& parts;
-        GtkWidget* close = nullptr;
-    } search{bar()};
-    std::function<void(GtkWidget*)> visit = [&](GtkWidget* widget) {
-        if (GTK_IS_BUTTON(widget) && gtk_widget_get_visible(widget) && widget != search.parts.ok &&
-            widget != search.parts.cancel && widget != search.parts.previous && widget != search.parts.next)
-            search.close = widget;
-        if (GTK_IS_CONTAINER(widget))
-            gtk_container_forall(
-                GTK_CONTAINER(widget),
-                [](GtkWidget* child, gpointer next) { (*static_cast<decltype(visit)*>(next))(child); },
-                &visit);
-    };
-    visit(bar().bar);
-    GtkWidget* close = search.close;
+    GtkWidget* close = closeButtonOf(bar());
     ASSERT_NE(close, nullptr);
     clickRealPointer(close);
     EXPECT_TRUE(waitForTitle("answer false")) << title();

@@ -403,6 +403,32 @@ TEST_F(TabCountTest, ASecondCountWhileOneRunsIsRefusedAndTheFirstAppends) {
     EXPECT_EQ(memo().GetValue().utf8_string(), scriptBefore + "Tab[3]\n");
 }
 
+// A count takes a few seconds: the bar shows it with 取消, and closing the bar cancels it too.
+TEST_F(TabCountTest, ACountIsCancelledByItsButtonOrByClosingTheBar) {
+    servePage(R"(<input id=a> <input id=b> <input id=c data-target>)");
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    const PageMessageBar::Widgets& bar = messageBar(pane());
+    for (const bool byClosing : {false, true}) {
+        rightClickTarget();
+        ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+        ASSERT_TRUE(waitFor([&] { return gtk_widget_get_visible(bar.stop); }, 5s));
+        EXPECT_EQ(gtk_button_get_label(GTK_BUTTON(bar.stop)), std::string(mirunea::tabCountCancelLabel));
+        if (byClosing) {
+            GtkWidget* close = closeButtonOf(bar);
+            ASSERT_NE(close, nullptr);
+            clickRealPointer(close);
+            EXPECT_FALSE(barShown(bar));
+        } else {
+            clickRealPointer(bar.stop);
+            EXPECT_NE(barText().find(mirunea::tabCountCancelledMessage()), std::string::npos) << barText();
+        }
+        // Long past the two seconds an uncancelled count of this page takes.
+        pumpEvents(std::chrono::seconds(8));
+        EXPECT_EQ(memo().GetValue().utf8_string(), scriptBefore) << byClosing;
+        EXPECT_FALSE(gtk_widget_get_visible(bar.stop));
+    }
+}
+
 // A login written as a new user writes it: Tai-Open, a count to the ID field, Tai-ID, a count to the
 // password field, Tai-Pass. The second count starts where the first lines leave the focus, and the page
 // gets the stand-in ID typed with real keys there.
