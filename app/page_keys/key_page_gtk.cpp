@@ -139,6 +139,7 @@ void WebViewKeyPage::ListenToView() {
     questions_ = g_cancellable_new();
     g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&WebViewKeyPage::OnLoadChanged>), this);
     g_signal_connect(view_, "notify::uri", G_CALLBACK(guarded<&WebViewKeyPage::OnAddressChanged>), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(guarded<&WebViewKeyPage::OnLoadFailed>), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(guarded<&WebViewKeyPage::OnDecidePolicy>), this);
 }
 
@@ -286,6 +287,14 @@ void WebViewKeyPage::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpoint
                            : event == WEBKIT_LOAD_COMMITTED  ? LoadEvent::committed
                                                              : LoadEvent::finished;
     page.Tell([told](Listener& listener) { listener.LoadChanged(told); });
+}
+
+// A load the page or the program stopped, to go on to another, is no failure.
+gboolean WebViewKeyPage::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
+    if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+        static_cast<WebViewKeyPage*>(self)->Tell(
+            [](Listener& listener) { listener.LoadChanged(LoadEvent::failed); });
+    return FALSE;
 }
 
 void WebViewKeyPage::OnAddressChanged(WebKitWebView*, GParamSpec*, gpointer self) {

@@ -47,6 +47,7 @@ private:
     void Tell(const std::function<void(Listener&)>& what) const;
 
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self);
     static void OnAddressChanged(WebKitWebView*, GParamSpec*, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);

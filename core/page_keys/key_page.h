@@ -18,8 +18,8 @@ namespace mirunea {
 // the program's main thread; nothing is called back once the page is gone.
 class KeyPage {
 public:
-    // Of the main frame's loads.
-    enum class LoadEvent { started, redirected, committed, finished };
+    // Of the main frame's loads; a load that fails is told failed, then finished.
+    enum class LoadEvent { started, redirected, committed, failed, finished };
 
     class Listener {
     public:

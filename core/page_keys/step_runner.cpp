@@ -187,6 +187,7 @@ void StepRunner::AskWhereTheFocusIs(std::function<void(KeyPage::FocusAnswer)> th
 
 void StepRunner::LoadChanged(KeyPage::LoadEvent event) {
     if (stage_ == Stage::idle) return;
+    if (event == KeyPage::LoadEvent::failed) return Fail("ページを読み込めませんでした。");
     if (event == KeyPage::LoadEvent::started) {
         loading_ = true;
         focus_.reset();

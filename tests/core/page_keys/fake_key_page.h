@@ -28,6 +28,7 @@ public:
         // The page changes every 100 ms for this long after its load.
         std::chrono::milliseconds changesFor{0};
         std::string endsAt;  // the address it shows, when it redirects
+        bool failsToLoad = false;
         // How elements describe themselves, by key; one not here is a text field labelled by its key.
         std::map<std::string, mirunea::PageElement> described;
         // Space or Alt+Enter on this stop sends the form, and the page after it comes.
@@ -194,6 +195,7 @@ private:
             address_ = page.endsAt.empty() ? address : page.endsAt;
             focus_ = page.focusedAtLoad;
             TellLoad(LoadEvent::started);
+            if (page.failsToLoad) TellLoad(LoadEvent::failed);
             TellLoad(LoadEvent::committed);
             for (auto& listener : Listeners()) listener->AddressChanged();
             if (focus_) Tell(focusMessage(shown_.stops[*focus_]));

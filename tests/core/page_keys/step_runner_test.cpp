@@ -78,6 +78,8 @@ TEST_P(StepRunnerStops, AtTheFirstLineThatGoesWrongAndSaysWhy) {
     const FailureCase& c = GetParam();
     FakeKeyPage::Page page = fakeLoginPage();
     if (std::string(c.what) == "Tab kept by the page") page.keepsTab = true;
+    if (std::string(c.what) == "a form sent to a server that does not answer")
+        page.afterSending[0].failsToLoad = true;
     StepsRun run(page, c.script);
     ASSERT_TRUE(run.outcome.has_value());
     ASSERT_TRUE(run.outcome->failedAt.has_value());
@@ -96,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"Tab past the page's end", "Tai-Open=x\nTab[5]\nTab[3]\n", 3,
                                 "2 回目の Tab でフォーカスがページの外に出ました", 2},
                     FailureCase{"Tab kept by the page", "Tai-Open=x\nwait[1]\nTab[3]\n", 3,
-                                "1 回目の Tab を押してもフォーカスが動きませんでした", 2}));
+                                "1 回目の Tab を押してもフォーカスが動きませんでした", 2},
+                    FailureCase{"a form sent to a server that does not answer",
+                                "Tai-Open=x\nTab[5]\nSpace\nTab[1]\n", 3, "ページを読み込めませんでした",
+                                2}));
 
 TEST(StepRunner, AWaitTakesItsSecondsOnThePagesClock) {
     FakeKeyPage::Page page = fakeLoginPage();
