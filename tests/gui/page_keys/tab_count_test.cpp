@@ -240,13 +240,16 @@ protected:
 
     std::string barText() { return shownText(messageBar(pane())); }
 
-    // The count's own message, once it has come.
+    // The count's own message, once it has come: the count's lasting state has gone, and the bar shows what
+    // it appended or why it appended nothing (the message of an earlier count stays on view until then).
     void waitForCountMessage() {
+        const PageMessageBar::Widgets& bar = messageBar(pane());
         ASSERT_TRUE(waitFor(
             [&] {
                 const std::string text = barText();
-                return text.find("を追加しました") != std::string::npos ||
-                       text.find("何も追加していません") != std::string::npos;
+                return !gtk_widget_get_visible(bar.stop) &&
+                       (text.find("を追加しました") != std::string::npos ||
+                        text.find("何も追加していません") != std::string::npos);
             },
             countTimeout))
             << barText();
