@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "browser/page_menu_gtk.h"
 #include "core/browser/address_text.h"
 #include "core/browser/new_window_rule.h"
 #include "core/browser/page_dialog_heading.h"
@@ -81,6 +82,7 @@ WebKitWebView* createPaneView(const BrowserEngine& engine, BrowserPane::Native& 
     g_signal_connect(view, "create", G_CALLBACK(guarded<openInPaneInstead>), &pane);
     g_signal_connect(view, "script-dialog", G_CALLBACK(guardedAsHandled<handleScriptDialog>), &pane);
     g_signal_connect(view, "load-changed", G_CALLBACK(guarded<clearMessagesOfLeftPage>), &pane);
+    speakJapaneseInPageMenus(view);
     return view;
 }
 

@@ -5,13 +5,5 @@ const reportToTheCounter = () => {
     addEventListener('keydown', (event) => {
         if (event.key === 'Tab') post({kind: 'tabDown'});
     }, true);
-    let changeWaiting = false;
-    new MutationObserver(() => {
-        if (changeWaiting) return;
-        changeWaiting = true;
-        setTimeout(() => {
-            changeWaiting = false;
-            post({kind: 'changed'});
-        }, 50);
-    }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    reportChanges();
 };

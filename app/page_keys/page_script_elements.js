@@ -1,5 +1,6 @@
 // The page script's elements: how a frame and an element are named across two loads of the page, how
-// an element is described to the program, which element the user means, and where an element named is.
+// an element is described to the program, which element the user means, where an element named is, and
+// how the page's changes are told.
 // A part of page_script.js, in its function's scope.
 // A frame is named by where it sits: its index among its parent's frames from the top down, "" for the
 // page. The parent's list of frames counts every kind (iframe, frame, object) and can be read across
@@ -142,6 +143,22 @@ const listenToFocus = (onFocused) => {
         if (focused) onFocused(focused);
     };
     addEventListener('focusin', onFocusIn, true);
+};
+
+// Tells the program that the page changed, at most once every 50 ms, while `when` holds; `alsoSee` gets each
+// batch of changes first.
+const reportChanges = (when = () => true, alsoSee = () => {}) => {
+    let changeWaiting = false;
+    new MutationObserver((mutations) => {
+        if (!when()) return;
+        alsoSee(mutations);
+        if (changeWaiting) return;
+        changeWaiting = true;
+        setTimeout(() => {
+            changeWaiting = false;
+            post({kind: 'changed'});
+        }, 50);
+    }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
 };
 
 // The element with the keyboard focus, inside any shadow trees around it.

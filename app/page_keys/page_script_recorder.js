@@ -89,22 +89,14 @@ const watchForRecording = () => {
     }
     // The page's changes, so that the recording waits until the page is quiet, and a Tab stop the page
     // puts before the focus later (a banner, a notice) is told.
-    let changeWaiting = false;
     const insertsStopBefore = (mutation, focused) => [...mutation.addedNodes].some((node) =>
         node instanceof Element && (node.matches(tabStopKinds) || !!node.querySelector(tabStopKinds)) &&
         !!(node.compareDocumentPosition(focused) & Node.DOCUMENT_POSITION_FOLLOWING));
-    new MutationObserver((mutations) => {
-        if (!recording()) return;
+    reportChanges(recording, (mutations) => {
         const focused = focusedElement();
         if (focused && focused !== document.body && mutations.some((mutation) => insertsStopBefore(mutation, focused)))
             post({kind: 'stopsBefore'});
-        if (changeWaiting) return;
-        changeWaiting = true;
-        setTimeout(() => {
-            changeWaiting = false;
-            post({kind: 'changed'});
-        }, 50);
-    }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    });
     addEventListener('mousedown', (event) => {
         const clicked = innermostTarget(event);
         if (recording() && event.button === 0 && clicked) tell({kind: 'click', element: reportOf(clicked)});

@@ -273,10 +273,9 @@ wxWindow* shownProgressDialog() {
     return nullptr;
 }
 
-// Clicks the progress dialog's cancel button with the mouse as soon as the dialog is up, and again while
-// the dialog has not taken it: the dialog may still be laid out or placed by the window manager when it
-// first shows, and a click where the button was then misses it. The load runs the toolkit's loop only
-// inside the dialog, so the watch is a toolkit timer rather than a test loop.
+// Clicks the progress dialog's cancel button with the mouse as soon as the dialog is up and placed, and
+// again while the dialog has not taken it. The load runs the toolkit's loop only inside the dialog, so
+// the watch is a toolkit timer rather than a test loop.
 class CancelOnProgress {
 public:
     CancelOnProgress() { source_ = g_timeout_add(10, &CancelOnProgress::Tick, this); }
@@ -292,17 +291,33 @@ private:
             return G_SOURCE_CONTINUE;
         const auto now = std::chrono::steady_clock::now();
         if (now < watch->nextClick_) return G_SOURCE_CONTINUE;
-        const wxRect place = cancel->GetScreenRect();
-        watch->simulator_.MouseMove(place.GetPosition() + wxPoint(place.width / 2, place.height / 2));
+        // Where the button is as the display has it, once it has stayed there a moment: the window manager
+        // places the dialog after it shows, and the toolkit hears of that a little later.
+        GtkWidget* button = cancel->GetHandle();
+        GtkAllocation box;
+        gtk_widget_get_allocation(button, &box);
+        int originX = 0, originY = 0;
+        gdk_window_get_origin(gtk_widget_get_window(button), &originX, &originY);
+        if (gtk_widget_get_has_window(button)) box.x = box.y = 0;
+        const wxPoint middle(originX + box.x + box.width / 2, originY + box.y + box.height / 2);
+        if (middle != watch->place_) {
+            watch->place_ = middle;
+            watch->placedAt_ = now;
+            return G_SOURCE_CONTINUE;
+        }
+        if (now - watch->placedAt_ < 50ms) return G_SOURCE_CONTINUE;
+        watch->simulator_.MouseMove(middle);
         watch->simulator_.MouseClick();
         ++watch->clicks_;
-        watch->nextClick_ = now + 300ms;
+        watch->nextClick_ = now + 100ms;
         return G_SOURCE_CONTINUE;
     }
 
     guint source_ = 0;
     int clicks_ = 0;
     std::chrono::steady_clock::time_point nextClick_;
+    wxPoint place_;
+    std::chrono::steady_clock::time_point placedAt_;
     wxUIActionSimulator simulator_;
 };
 
