@@ -31,6 +31,8 @@ public:
         std::function<std::string()> typedAddress;
         std::function<std::string()> scriptText;
         std::function<void(const std::string& line)> appendLine;
+        std::function<int()> caretLine;
+        std::function<void(int lineNumber)> selectLine;
     };
     // The page's context menu then offers to count the Tab presses to an element and append the line.
     // The Windows build offers no counter yet: its engine part could not be tested here.

@@ -140,10 +140,23 @@ void PageMessageBar::Ask(const std::string& question, std::optional<std::string>
     question_ = question;
     questionHeading_ = std::move(heading);
     questionHasEntry_ = entryText.has_value();
+    noIsDefault_ = false;
+    gtk_button_set_label(GTK_BUTTON(widgets_.ok), "OK");
+    gtk_button_set_label(GTK_BUTTON(widgets_.cancel), "キャンセル");
     gtk_entry_set_text(GTK_ENTRY(widgets_.entry), entryText.value_or("").c_str());
     answer_ = std::move(answer);
     Refresh();
     TakeFocus();
+}
+
+void PageMessageBar::AskYesOrNo(const std::string& question, const char* yesLabel, const char* noLabel,
+                                std::function<void(bool yes)> answer) {
+    Ask(question, std::nullopt,
+        [answer = std::move(answer)](std::optional<std::string> accepted) { answer(accepted.has_value()); });
+    noIsDefault_ = true;
+    gtk_button_set_label(GTK_BUTTON(widgets_.ok), yesLabel);
+    gtk_button_set_label(GTK_BUTTON(widgets_.cancel), noLabel);
+    gtk_widget_grab_focus(widgets_.cancel);
 }
 
 void PageMessageBar::ShowState(const std::string& text, const char* stopLabel, std::function<void()> onStop) {
@@ -291,8 +304,8 @@ void PageMessageBar::OnClose(GtkInfoBar*, gint, gpointer self) {
     static_cast<PageMessageBar*>(self)->Clear();
 }
 
-// As in a dialog: Enter answers OK and Esc キャンセル, wherever the focus is in the bar. With no question,
-// Esc stops a slow load.
+// As in a dialog: Enter answers OK (no, for a question whose default is no) and Esc キャンセル, wherever
+// the focus is in the bar. With no question, Esc stops a slow load.
 gboolean PageMessageBar::OnKey(GtkWidget*, GdkEventKey* key, gpointer self) {
     auto* bar = static_cast<PageMessageBar*>(self);
     if (!bar->Asking()) {
@@ -304,8 +317,13 @@ gboolean PageMessageBar::OnKey(GtkWidget*, GdkEventKey* key, gpointer self) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:
         case GDK_KEY_ISO_Enter:
-            // Enter on キャンセル is that button's own click.
+            // Enter on a button is that button's own click.
             if (gtk_widget_has_focus(bar->widgets_.cancel)) return FALSE;
+            if (bar->noIsDefault_ && gtk_widget_has_focus(bar->widgets_.ok)) return FALSE;
+            if (bar->noIsDefault_) {
+                bar->CancelQuestion();
+                return TRUE;
+            }
             OnOk(nullptr, self);
             return TRUE;
         case GDK_KEY_Escape:

@@ -40,6 +40,10 @@ public:
     // A question still waiting is answered キャンセル first.
     void Ask(const std::string& question, std::optional<std::string> entryText, Answer answer,
              std::string heading = {});
+    // A question whose default answer is no: Enter and Esc answer it so, as the buttons labelled yes and no
+    // do.
+    void AskYesOrNo(const std::string& question, const char* yesLabel, const char* noLabel,
+                    std::function<void(bool yes)> answer);
     // Answers a waiting question キャンセル; false when none was waiting.
     bool CancelQuestion();
     bool Asking() const { return static_cast<bool>(answer_); }
@@ -101,6 +105,7 @@ private:
     std::string question_;
     std::string questionHeading_;
     bool questionHasEntry_ = false;
+    bool noIsDefault_ = false;
     Answer answer_;
     std::function<void()> onStop_;
     std::function<void()> onStopLoading_;

@@ -90,12 +90,28 @@ private:
 }  // namespace
 
 ScriptEditor::ScriptEditor(wxTextCtrl& control, std::chrono::milliseconds progressDelay)
-    : native_(std::make_unique<Native>(control)), window_(control), progressDelay_(progressDelay) {}
+    : native_(std::make_unique<Native>(control)), control_(control), progressDelay_(progressDelay) {}
 
 ScriptEditor::~ScriptEditor() = default;
 
 std::string ScriptEditor::Text() const {
     return native_->Text();
+}
+
+int ScriptEditor::CaretLine() const {
+    long column = 0;
+    long line = 0;
+    control_.PositionToXY(control_.GetInsertionPoint(), &column, &line);
+    return static_cast<int>(line) + 1;
+}
+
+void ScriptEditor::SelectLine(int lineNumber) {
+    const long line = lineNumber - 1;
+    const long start = control_.XYToPosition(0, line);
+    if (start < 0) return;
+    control_.SetSelection(start, start + control_.GetLineLength(line));
+    control_.ShowPosition(start);
+    control_.SetFocus();
 }
 
 void ScriptEditor::Clear() {
@@ -115,7 +131,7 @@ void ScriptEditor::Load(std::string_view text) {
     // Loading what the editor already holds leaves caret, selection and scroll position alone.
     if (native_->Holds(text)) return;
 
-    LoadProgress progress(*wxGetTopLevelParent(&window_), progressDelay_);
+    LoadProgress progress(*wxGetTopLevelParent(&control_), progressDelay_);
     Replacement replacement(*native_);
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = pieceEnd(text, start);

@@ -52,10 +52,15 @@ public:
     // cannot take, throws EInvalidOperation and leaves the previous text too.
     void Load(std::string_view text);
 
+    // The line the caret is on, 1 for the first.
+    int CaretLine() const;
+    // Selects the line (1 for the first), scrolls it into view and gives the editor the keyboard focus.
+    void SelectLine(int lineNumber);
+
     class Native;
 
 private:
     std::unique_ptr<Native> native_;
-    wxWindow& window_;
+    wxTextCtrl& control_;
     std::chrono::milliseconds progressDelay_;
 };

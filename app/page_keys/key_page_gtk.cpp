@@ -132,10 +132,8 @@ WebViewKeyPage::WebViewKeyPage(std::unique_ptr<OutOfSight> own, WebKitWebView* s
 }
 
 void WebViewKeyPage::ListenToView() {
-    // Every frame of every page loaded while recording watches from its start.
-    recordingFlag_ = webkit_user_script_new_for_world(
-        "globalThis.miruneaRecording = true;", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, PageScriptWorld::worldName, nullptr, nullptr);
+    recording_ = std::make_unique<PageScriptFlag>(view_, "miruneaRecording");
+    playing_ = std::make_unique<PageScriptFlag>(view_, "miruneaPlaying");
     questions_ = g_cancellable_new();
     g_signal_connect(view_, "load-changed", G_CALLBACK(guarded<&WebViewKeyPage::OnLoadChanged>), this);
     g_signal_connect(view_, "notify::uri", G_CALLBACK(guarded<&WebViewKeyPage::OnAddressChanged>), this);
@@ -148,10 +146,8 @@ WebViewKeyPage::~WebViewKeyPage() {
     g_object_unref(questions_);
     for (TimerId timer : timers_) g_source_remove(timer);
     g_signal_handlers_disconnect_by_data(view_, this);
-    if (watchingForRecording_)
-        webkit_user_content_manager_remove_script(webkit_web_view_get_user_content_manager(view_),
-                                                  recordingFlag_);
-    webkit_user_script_unref(recordingFlag_);
+    recording_.reset();
+    playing_.reset();
     world_.reset();
 }
 
@@ -238,17 +234,11 @@ void WebViewKeyPage::ShowMarks(const std::vector<std::string>& keys) {
 }
 
 void WebViewKeyPage::WatchForRecording(bool on) {
-    if (on == watchingForRecording_) return;
-    watchingForRecording_ = on;
-    WebKitUserContentManager* contentManager = webkit_web_view_get_user_content_manager(view_);
-    if (on)
-        webkit_user_content_manager_add_script(contentManager, recordingFlag_);
-    else
-        webkit_user_content_manager_remove_script(contentManager, recordingFlag_);
-    GVariantBuilder arguments;
-    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&arguments, "{sv}", "on", g_variant_new_boolean(on));
-    callInWorld(view_, "globalThis.miruneaRecording = on;", g_variant_builder_end(&arguments));
+    recording_->Set(on);
+}
+
+void WebViewKeyPage::WatchForPlaying(bool on) {
+    playing_->Set(on);
 }
 
 std::unique_ptr<mirunea::KeyPage> WebViewKeyPage::NewPageOutOfSight() {

@@ -35,6 +35,7 @@ public:
     void CancelQuestions() override;
     void ShowMarks(const std::vector<std::string>& keys) override;
     void WatchForRecording(bool on) override;
+    void WatchForPlaying(bool on) override;
     std::unique_ptr<KeyPage> NewPageOutOfSight() override;
     Clock::time_point Now() const override;
     TimerId After(std::chrono::milliseconds delay, std::function<void()> due) override;
@@ -59,8 +60,8 @@ private:
     WebKitWebView* sizedLike_ = nullptr;  // out of sight: the pane's view, whose size each load takes
     std::unique_ptr<PageScriptWorld> world_;
     std::vector<Listener*> listeners_;
-    WebKitUserScript* recordingFlag_;
-    bool watchingForRecording_ = false;
+    std::unique_ptr<PageScriptFlag> recording_;
+    std::unique_ptr<PageScriptFlag> playing_;
     bool cameFromAFormSent_ = false;
     GCancellable* questions_;
     std::set<TimerId> timers_;

@@ -21,10 +21,25 @@ PageKeysMenu::PageKeysMenu(WebKitWebView* paneView, PageLoader& paneLoader, Page
                             },
                         .tell = [this](const std::string& notice) { bar_.Add(notice); },
                         .endState = [this] { bar_.EndState(); }}),
+      player_(page_, {.showState =
+                          [this](const std::string& status) {
+                              bar_.ShowState(status, mirunea::ScriptPlayer::stopLabel,
+                                             [this] { player_.Stop(); });
+                          },
+                      .endState = [this] { bar_.EndState(); },
+                      .tell = [this](const std::string& message) { bar_.Add(message); },
+                      .askToGoOn =
+                          [this](const std::string& question, std::function<void(bool)> answer) {
+                              bar_.AskYesOrNo(question, mirunea::ScriptPlayer::goOnLabel,
+                                              mirunea::ScriptPlayer::stopLabel, std::move(answer));
+                          },
+                      .selectLine = script_.selectLine}),
       action_(g_simple_action_new("count-tabs", nullptr)),
-      recordAction_(g_simple_action_new("record-keys", nullptr)) {
+      recordAction_(g_simple_action_new("record-keys", nullptr)),
+      playAction_(g_simple_action_new("play-script", nullptr)) {
     g_signal_connect(action_, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnItemChosen>), this);
     g_signal_connect(recordAction_, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnRecordItemChosen>), this);
+    g_signal_connect(playAction_, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnPlayItemChosen>), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(guarded<&PageKeysMenu::OnContextMenu>), this);
     g_signal_connect(view_, "button-press-event", G_CALLBACK(guarded<&PageKeysMenu::OnInput>), this);
     g_signal_connect(view_, "key-press-event", G_CALLBACK(guarded<&PageKeysMenu::OnInput>), this);
@@ -36,19 +51,26 @@ PageKeysMenu::~PageKeysMenu() {
     g_signal_handlers_disconnect_by_data(view_, this);
     g_signal_handlers_disconnect_by_data(action_, this);
     g_signal_handlers_disconnect_by_data(recordAction_, this);
+    g_signal_handlers_disconnect_by_data(playAction_, this);
     g_object_unref(action_);
     g_object_unref(recordAction_);
+    g_object_unref(playAction_);
     if (ownMenu_ != nullptr) gtk_widget_destroy(ownMenu_);
     if (latestInput_ != nullptr) gdk_event_free(latestInput_);
 }
 
 gboolean PageKeysMenu::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
+    auto& counting = *static_cast<PageKeysMenu*>(self);
+    // Esc in the page stops a play, as the bar's stop button does.
+    if (event->type == GDK_KEY_PRESS && event->key.keyval == GDK_KEY_Escape && counting.player_.Playing()) {
+        counting.player_.Stop();
+        return TRUE;
+    }
     // Only what opens a context menu is kept: nothing of what the user types stays in memory.
     const bool opensMenu = event->type == GDK_BUTTON_PRESS
                                ? event->button.button == GDK_BUTTON_SECONDARY
                                : event->key.keyval == GDK_KEY_Menu || event->key.keyval == GDK_KEY_F10;
     if (!opensMenu) return FALSE;
-    auto& counting = *static_cast<PageKeysMenu*>(self);
     if (counting.latestInput_ != nullptr) gdk_event_free(counting.latestInput_);
     counting.latestInput_ = gdk_event_copy(event);
     return FALSE;
@@ -73,6 +95,9 @@ gboolean PageKeysMenu::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, Gd
     counting.menuTarget_ = std::move(counting.latestTarget_);
     counting.latestTarget_.reset();
     webkit_context_menu_prepend(menu, webkit_context_menu_item_new_separator());
+    webkit_context_menu_prepend(
+        menu, webkit_context_menu_item_new_from_gaction(G_ACTION(counting.playAction_),
+                                                        mirunea::ScriptPlayer::menuLabel, nullptr));
     const char* recordLabel =
         counting.recorder_.Recording() ? mirunea::KeyRecorder::stopLabel : mirunea::KeyRecorder::startLabel;
     webkit_context_menu_prepend(menu, webkit_context_menu_item_new_from_gaction(
@@ -92,6 +117,9 @@ void PageKeysMenu::PopUpOwnMenu() {
         g_signal_connect(ownRecordItem_, "activate",
                          G_CALLBACK(guarded<&PageKeysMenu::OnOwnRecordItemChosen>), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), ownRecordItem_);
+        GtkWidget* playItem = gtk_menu_item_new_with_label(mirunea::ScriptPlayer::menuLabel);
+        g_signal_connect(playItem, "activate", G_CALLBACK(guarded<&PageKeysMenu::OnOwnPlayItemChosen>), this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(ownMenu_), playItem);
         gtk_widget_show_all(ownMenu_);
         gtk_menu_attach_to_widget(GTK_MENU(ownMenu_), GTK_WIDGET(view_), nullptr);
     }
@@ -130,14 +158,41 @@ void PageKeysMenu::OnOwnRecordItemChosen(GtkMenuItem*, gpointer self) {
     static_cast<PageKeysMenu*>(self)->StartOrStopRecording();
 }
 
+void PageKeysMenu::OnPlayItemChosen(GSimpleAction*, GVariant*, gpointer self) {
+    static_cast<PageKeysMenu*>(self)->Play();
+}
+
+void PageKeysMenu::OnOwnPlayItemChosen(GtkMenuItem*, gpointer self) {
+    static_cast<PageKeysMenu*>(self)->Play();
+}
+
+void PageKeysMenu::AddressLoading() {
+    recorder_.Stop();
+    player_.EndForOther("別のアドレスを読み込んだ");
+}
+
 void PageKeysMenu::StartOrStopRecording() {
     menuTarget_.reset();
     if (recorder_.Recording()) {
         recorder_.Stop();
     } else {
         counter_.Cancel();
+        player_.EndForOther("記録を始めた");
         recorder_.Start(script_.scriptText());
     }
+}
+
+// The play takes the page from a count or a recording, as each of those takes it from the play.
+void PageKeysMenu::Play() {
+    menuTarget_.reset();
+    if (player_.Playing()) return;
+    if (counter_.Counting()) {
+        counter_.Cancel();
+        bar_.EndState();
+        bar_.Add(mirunea::tabCountCancelledMessage());
+    }
+    recorder_.Stop();
+    player_.Play(script_.scriptText(), script_.caretLine());
 }
 
 void PageKeysMenu::CountToMenuTarget() {
@@ -158,6 +213,7 @@ void PageKeysMenu::CountToMenuTarget() {
     if (address.empty()) return;
     if (counter_.Counting()) return bar_.Add(mirunea::tabCountBusyMessage());
     if (recorder_.Recording()) return bar_.Add(mirunea::tabCountDuringRecordingMessage());
+    player_.EndForOther("Tab 数を数え始めた");
     mirunea::CountPlan plan = mirunea::countPlanFor(script_.scriptText(), address, page_.CameFromAFormSent());
     if (plan.start == mirunea::CountStart::formPageWithoutScript)
         return bar_.Add(mirunea::formPageCountRefusedMessage());

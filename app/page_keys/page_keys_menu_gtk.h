@@ -6,6 +6,7 @@
 
 #include "browser/browser_pane.h"
 #include "core/page_keys/key_recorder.h"
+#include "core/page_keys/script_player.h"
 #include "core/page_keys/tab_counter.h"
 #include "page_keys/key_page_gtk.h"
 
@@ -14,8 +15,9 @@ class PageMessageBar;
 
 // The key features as the user meets them in the page's context menu: the first item counts the Tab
 // presses to the element the menu was opened on, appends the line, tells the result in the bar and
-// numbers the stops on the page; the second starts and ends record mode (see mirunea::KeyRecorder). A page
-// that cancels the context menu still gets the items, in a menu of the program's own.
+// numbers the stops on the page; the second starts and ends record mode (see mirunea::KeyRecorder); the
+// third plays the script in the page (see mirunea::ScriptPlayer). A page that cancels the context menu
+// still gets the items, in a menu of the program's own.
 class PageKeysMenu : private mirunea::KeyPage::Listener {
 public:
     // Made with the pane's view and loader, before its first load.
@@ -27,8 +29,8 @@ public:
 
     static constexpr const char* itemLabel = "ここまでの Tab 数を追加";
 
-    // The user loads another address: a recording ends.
-    void AddressLoading() { recorder_.Stop(); }
+    // The user loads another address: a recording or a play ends.
+    void AddressLoading();
     // The palette is about to append a line: during a recording, what the user did in the page goes first
     // and the keys go back to the page, so that the next key is the page's and is recorded.
     void PaletteLineComing();
@@ -43,7 +45,10 @@ private:
     static void OnOwnItemChosen(GtkMenuItem*, gpointer self);
     static void OnRecordItemChosen(GSimpleAction*, GVariant*, gpointer self);
     static void OnOwnRecordItemChosen(GtkMenuItem*, gpointer self);
+    static void OnPlayItemChosen(GSimpleAction*, GVariant*, gpointer self);
+    static void OnOwnPlayItemChosen(GtkMenuItem*, gpointer self);
     void StartOrStopRecording();
+    void Play();
     static gboolean OnInput(GtkWidget*, GdkEvent* event, gpointer self);
     void PopUpOwnMenu();
     void CountToMenuTarget();
@@ -55,8 +60,10 @@ private:
     WebViewKeyPage page_;
     mirunea::TabCounter counter_;
     mirunea::KeyRecorder recorder_;
+    mirunea::ScriptPlayer player_;
     GSimpleAction* action_;
     GSimpleAction* recordAction_;
+    GSimpleAction* playAction_;
     GtkWidget* ownMenu_ = nullptr;
     GtkWidget* ownRecordItem_ = nullptr;
     // The latest click or key press on the page: the one that opened the page's context menu, which our own

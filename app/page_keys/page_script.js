@@ -1,7 +1,7 @@
 // The program's page script. It runs in every frame of a page, in a script world of the program's own:
 // the page can neither see nor change it, nor the messages it sends. `role` is "pane" in the pane the
-// user sees (where it tells which element a context menu is for, draws the marks and watches a
-// recording) and "counter" in the hidden view that counts (where it reports every focus change, every
+// user sees (where it tells which element a context menu is for, draws the marks, watches a recording
+// and reports as the counter's while the script plays) and "counter" in the hidden view that counts (where it reports every focus change, every
 // Tab press and every change of the page). `oneLineTypes` are the input types of one-line fields, as the
 // program names them. Its parts, each a file of its own, are put in where the build finds their names below.
 (role, oneLineTypes) => {
@@ -15,6 +15,7 @@
     if (role === 'pane') {
         reportMenuTargets();
         watchForRecording();
+        reportToTheCounter(() => globalThis.miruneaPlaying === true);
     } else {
         reportToTheCounter();
     }

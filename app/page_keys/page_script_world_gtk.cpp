@@ -131,3 +131,31 @@ void PageScriptWorld::OnMessage(WebKitUserContentManager*, WebKitJavascriptResul
     message.keyName = stringProperty(value, "name");
     static_cast<PageScriptWorld*>(self)->listener_(message);
 }
+
+PageScriptFlag::PageScriptFlag(WebKitWebView* view, std::string name)
+    : view_(view),
+      name_(std::move(name)),
+      setAtStart_(webkit_user_script_new_for_world(
+          ("globalThis." + name_ + " = true;").c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, PageScriptWorld::worldName, nullptr, nullptr)) {}
+
+PageScriptFlag::~PageScriptFlag() {
+    if (on_)
+        webkit_user_content_manager_remove_script(webkit_web_view_get_user_content_manager(view_),
+                                                  setAtStart_);
+    webkit_user_script_unref(setAtStart_);
+}
+
+void PageScriptFlag::Set(bool on) {
+    if (on == on_) return;
+    on_ = on;
+    WebKitUserContentManager* contentManager = webkit_web_view_get_user_content_manager(view_);
+    if (on)
+        webkit_user_content_manager_add_script(contentManager, setAtStart_);
+    else
+        webkit_user_content_manager_remove_script(contentManager, setAtStart_);
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&arguments, "{sv}", "on", g_variant_new_boolean(on));
+    callInWorld(view_, ("globalThis." + name_ + " = on;").c_str(), g_variant_builder_end(&arguments));
+}

@@ -44,3 +44,21 @@ void showMarks(WebKitWebView* view, const std::vector<std::string>& keys);
 // Runs a function body in the program's world of the view's page with the named arguments (a{sv},
 // floating), not waiting for its end.
 void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments);
+
+// A flag of the page script's, a global of the program's world, set in every frame: in those shown at
+// once, and in every frame of the pages loaded later from its document's start.
+class PageScriptFlag {
+public:
+    PageScriptFlag(WebKitWebView* view, std::string name);
+    ~PageScriptFlag();
+    PageScriptFlag(const PageScriptFlag&) = delete;
+    PageScriptFlag& operator=(const PageScriptFlag&) = delete;
+
+    void Set(bool on);
+
+private:
+    WebKitWebView* view_;
+    std::string name_;
+    WebKitUserScript* setAtStart_;
+    bool on_ = false;
+};

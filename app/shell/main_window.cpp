@@ -47,7 +47,9 @@ TForm1::TForm1(const BrowserEngine& engine) {
     scriptEditor_ = std::make_unique<ScriptEditor>(*Memo1);
     browserPane_->OfferPageKeys({[this] { return Edit1->GetValue().utf8_string(); },
                                  [this] { return scriptEditor_->Text(); },
-                                 [this](const std::string& line) { AppendScriptLine(line); }});
+                                 [this](const std::string& line) { AppendScriptLine(line); },
+                                 [this] { return scriptEditor_->CaretLine(); },
+                                 [this](int lineNumber) { scriptEditor_->SelectLine(lineNumber); }});
     SaveDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Save);
     OpenDialog1 = std::make_unique<ScriptFileDialog>(this, ScriptFileDialog::Purpose::Open);
     scaleLayoutToDisplay(*clientArea);

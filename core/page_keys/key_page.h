@@ -79,6 +79,9 @@ public:
     // While on, the page script tells the keys pressed, the fields typed into, focus moves and clicks, in
     // every frame from each document's start.
     virtual void WatchForRecording(bool on) = 0;
+    // While on, the page script tells every focus change, Tab press and change of the page, as in the page
+    // out of sight, so that the script's lines can be played here.
+    virtual void WatchForPlaying(bool on) = 0;
 
     // A page of the same engine, settings and size, out of the user's sight, whose script reports every
     // focus change, Tab press and change of the page. It takes this page's size at each load.

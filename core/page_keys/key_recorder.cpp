@@ -17,13 +17,13 @@ std::optional<RecordedKey> recordedKeyNamed(const std::string& name) {
 
 }  // namespace
 
-KeyRecorder::KeyRecorder(KeyPage& panePage, Output output) : page_(panePage), output_(std::move(output)) {
+KeyRecorder::KeyRecorder(KeyPage& panePage, Output output)
+    : page_(panePage), output_(std::move(output)), quiet_(panePage) {
     page_.AddListener(*this);
 }
 
 KeyRecorder::~KeyRecorder() {
     ForgetRunTrail();
-    if (settleLook_) page_.CancelTimer(*settleLook_);
     page_.RemoveListener(*this);
     if (recording_) page_.WatchForRecording(false);
 }
@@ -45,8 +45,7 @@ void KeyRecorder::Start(std::string_view scriptText) {
     addressNavigatedByUser_.clear();
     page_.WatchForRecording(true);
     ownLoadPending_ = settling_ = true;
-    freshPageLoaded_ = keyBeforeSettledTold_ = stopsBeforeTold_ = false;
-    settleStartedAt_ = lastChangeAt_ = page_.Now();
+    keyBeforeSettledTold_ = stopsBeforeTold_ = false;
     ShowState();
     page_.Load(address);
 }
@@ -56,8 +55,7 @@ void KeyRecorder::Stop() {
     Take(rule_.heldBackWritten());
     recording_ = false;
     ownLoadPending_ = settling_ = false;
-    if (settleLook_) page_.CancelTimer(*settleLook_);
-    settleLook_.reset();
+    quiet_.Cancel();
     loadStartedUntold_ = false;
     page_.WatchForRecording(false);
     output_.endState();
@@ -71,7 +69,6 @@ void KeyRecorder::Heard(const PageScriptMessage& message) {
     if (!recording_ || ownLoadPending_) return;
     using Kind = PageScriptMessage::Kind;
     if (settling_) {
-        if (message.kind == Kind::changed || message.kind == Kind::focus) lastChangeAt_ = page_.Now();
         const bool usersDoing =
             message.kind == Kind::key || message.kind == Kind::typed || message.kind == Kind::click;
         if (usersDoing && !keyBeforeSettledTold_) {
@@ -100,8 +97,8 @@ void KeyRecorder::Heard(const PageScriptMessage& message) {
         tabToNowhere_ = tab && !message.element ? pressed : std::nullopt;
     switch (message.kind) {
         case Kind::key:
-            if (const auto key = recordedKeyNamed(message.pressed)) {
-                Take(rule_.keyPressed(*key));
+            if (pressed) {
+                Take(rule_.keyPressed(*pressed));
                 if (message.element) FocusReached(*message.element);
             } else if (message.pressed == "unmapped" && !message.keyName.empty()) {
                 Take(rule_.unmappedKeyPressed(message.keyName));
@@ -134,19 +131,6 @@ void KeyRecorder::Take(const RecordingStep& step) {
 
 void KeyRecorder::ShowState() {
     output_.showState(settling_ ? KeyRecording::settlingStatus() : rule_.status());
-}
-
-// Keys count from when the fresh page is loaded and quiet, as the automation program's first line waits.
-void KeyRecorder::OnSettleLook() {
-    settleLook_.reset();
-    const KeyPage::Clock::time_point now = page_.Now();
-    const bool quiet = freshPageLoaded_ && now - lastChangeAt_ >= pageQuietFor;
-    if (!quiet && now - settleStartedAt_ < pageQuietAtMost) {
-        settleLook_ = page_.After(pageQuietLook, [this] { OnSettleLook(); });
-        return;
-    }
-    settling_ = false;
-    ShowState();
 }
 
 // A new field visit; and each Tab of a run numbers the element it reached, the running count on the
@@ -191,12 +175,15 @@ void KeyRecorder::LoadChanged(KeyPage::LoadEvent event) {
     // From its commit on, the fresh page is the user's to record in, once it is quiet.
     if (event == Event::committed && ownLoadPending_) {
         ownLoadPending_ = false;
-        settleStartedAt_ = lastChangeAt_ = page_.Now();
-        settleLook_ = page_.After(pageQuietLook, [this] { OnSettleLook(); });
-    }
-    if (event == Event::finished && settling_) {
-        freshPageLoaded_ = true;
-        lastChangeAt_ = page_.Now();
+        // Keys count from when the fresh page is loaded and quiet, as the automation program's first line
+        // waits.
+        quiet_.Start(
+            QuietWait::quietOrWaitedEnough,
+            [this](const QuietWait::Look&) {
+                settling_ = false;
+                ShowState();
+            },
+            true);
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/page_keys/key_page.h"
 #include "core/page_keys/key_recording.h"
-#include "core/page_keys/page_quiet.h"
+#include "core/page_keys/quiet_wait.h"
 
 namespace mirunea {
 
@@ -55,7 +55,6 @@ private:
     void Heard(const PageScriptMessage& message) override;
 
     void TellLoadStarted();
-    void OnSettleLook();
     void ShowState();
     void Take(const RecordingStep& step);
     void FocusReached(const ReportedElement& focused);
@@ -69,10 +68,7 @@ private:
     // fresh page is quiet, as the automation program waits for it.
     bool ownLoadPending_ = false;
     bool settling_ = false;
-    bool freshPageLoaded_ = false;
-    KeyPage::Clock::time_point settleStartedAt_;
-    KeyPage::Clock::time_point lastChangeAt_;
-    std::optional<KeyPage::TimerId> settleLook_;
+    QuietWait quiet_;
     bool keyBeforeSettledTold_ = false;
     bool stopsBeforeTold_ = false;
     // The latest event was a Tab or Shift+Tab that reached no element the page script saw.

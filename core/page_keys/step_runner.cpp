@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "core/page_keys/field_kind.h"
+#include "core/page_keys/key_effect.h"
 
 namespace mirunea {
 
@@ -38,7 +39,7 @@ std::string standInFor(const TypeRandomText& random) {
     return text;
 }
 
-StepRunner::StepRunner(KeyPage& page) : page_(page) {
+StepRunner::StepRunner(KeyPage& page) : page_(page), quiet_(page), tabPress_(page) {
     page_.AddListener(*this);
 }
 
@@ -48,11 +49,18 @@ StepRunner::~StepRunner() {
 }
 
 void StepRunner::Run(std::span<const ScriptStep> steps, Done done) {
+    Run(steps, std::move(done), {}, {});
+}
+
+void StepRunner::Run(std::span<const ScriptStep> steps, Done done, Watch watch, Pace pace) {
     Cancel();
     steps_.assign(steps.begin(), steps.end());
     next_ = 0;
     done_ = std::move(done);
+    watch_ = std::move(watch);
+    pace_ = pace;
     afterLine_ = 0;
+    running_ = true;
     AskWhereTheFocusIs([this](KeyPage::FocusAnswer answer) {
         focus_ = answer.focused;
         NextStep();
@@ -61,13 +69,16 @@ void StepRunner::Run(std::span<const ScriptStep> steps, Done done) {
 
 void StepRunner::Cancel() {
     StopWaiting();
-    stage_ = Stage::idle;
+    running_ = false;
     done_ = nullptr;
+    watch_ = {};
 }
 
 void StepRunner::StopWaiting() {
     if (timer_) page_.CancelTimer(*timer_);
     timer_.reset();
+    quiet_.Cancel();
+    tabPress_.Cancel();
     page_.CancelQuestions();
 }
 
@@ -78,28 +89,29 @@ void StepRunner::NextStep() {
 }
 
 void StepRunner::StartStep(const ScriptStep& step) {
+    if (watch_.starting) watch_.starting(step);
+    if (!running_) return;
     std::visit(
         [&](const auto& action) {
             using Action = std::decay_t<decltype(action)>;
             if constexpr (std::is_same_v<Action, OpenPage>) {
-                loading_ = true;
                 page_.Load(action.address);
-                Settle([this] {
-                    AskWhereTheFocusIs([this](KeyPage::FocusAnswer answer) {
-                        focus_ = answer.focused;
-                        StepDone();
-                    });
-                });
+                Settle(
+                    [this] {
+                        AskWhereTheFocusIs([this](KeyPage::FocusAnswer answer) {
+                            focus_ = answer.focused;
+                            StepDone();
+                        });
+                    },
+                    true);
             } else if constexpr (std::is_same_v<Action, PressKey>) {
-                pressesLeft_ = action.times;
                 pressesDone_ = 0;
-                PressNext(action.key);
+                PressNext(action.key, action.times);
             } else if constexpr (std::is_same_v<Action, TypeAccountValue>) {
                 Type(standInFor(action.value), action.value == AccountValue::password);
             } else if constexpr (std::is_same_v<Action, TypeRandomText>) {
                 Type(standInFor(action), false);
             } else if constexpr (std::is_same_v<Action, WaitSeconds>) {
-                stage_ = Stage::waiting;
                 timer_ = page_.After(std::chrono::seconds(action.seconds), [this] {
                     timer_.reset();
                     StepDone();
@@ -111,13 +123,38 @@ void StepRunner::StartStep(const ScriptStep& step) {
         step.action);
 }
 
-void StepRunner::PressNext(RecordedKey key) {
-    if (pressesLeft_ == 0) return StepDone();
-    --pressesLeft_;
+void StepRunner::PressNext(RecordedKey key, int times) {
+    if (pressesDone_ == times) return StepDone();
+    AfterPause(pace_.beforeEachKey, [this, key, times] {
+        if (key == RecordedKey::space || key == RecordedKey::altEnter) return PressOnElement(key);
+        PressOnce(key, times);
+    });
+}
+
+void StepRunner::PressOnElement(RecordedKey key) {
+    AskWhereTheFocusIs([this, key](KeyPage::FocusAnswer answer) {
+        if (!answer.focused) focus_.reset();
+        if (focus_ && typesASpace(key, focus_->element))
+            return Fail(notTheField(focus_, "は文字を入力する欄で、Space は空白を入力します。"));
+        if (!focus_ || !maySendOrLeave(key, focus_->element) || !watch_.beforeLeaving)
+            return PressOnce(key, 1);
+        watch_.beforeLeaving(steps_[next_], *focus_, [this, key, asked = next_](bool goOn) {
+            if (!running_ || next_ != asked) return;
+            if (goOn) return PressOnce(key, 1);
+            End({.failedAt = steps_[next_],
+                 .why = {},
+                 .focus = focus_,
+                 .afterLine = afterLine_,
+                 .heldBack = true});
+        });
+    });
+}
+
+void StepRunner::PressOnce(RecordedKey key, int times) {
     ++pressesDone_;
     focusMovedThisPress_ = false;
     const std::optional<ReportedElement> before = focus_;
-    const auto judge = [this, key, before](KeyPage::FocusAnswer answer) {
+    const auto judge = [this, key, times, before](KeyPage::FocusAnswer answer) {
         // Within a frame the page names the frame; what the frame itself reported is more exact.
         if (!answer.focused) {
             focus_.reset();
@@ -131,17 +168,12 @@ void StepRunner::PressNext(RecordedKey key) {
             if (before && !answer.focused) return Fail(press + " でフォーカスがページの外に出ました。");
             return Fail(press + " を押してもフォーカスが動きませんでした。");
         }
-        PressNext(key);
+        PressNext(key, times);
     };
-    page_.Press(key);
     if (movesTheFocus(key)) {
-        stage_ = Stage::pressing;
-        afterPress_ = judge;
-        timer_ = page_.After(tabDownWait, [this] {
-            timer_.reset();
-            AskWhereTheFocusIs(std::move(afterPress_));
-        });
+        tabPress_.Press(key, [this, judge] { AskWhereTheFocusIs(judge); });
     } else {
+        page_.Press(key);
         Settle([this, judge] { AskWhereTheFocusIs(judge); });
     }
 }
@@ -152,68 +184,69 @@ void StepRunner::Type(const std::string& text, bool intoPasswordField) {
         const FieldKind kind = focus_ ? fieldKindOf(focus_->element) : FieldKind::none;
         if (intoPasswordField && kind != FieldKind::password)
             return Fail(notTheField(focus_, "はパスワード欄ではありません。"));
+        // The ID or mail address in a password field is the slip a count one off makes.
+        if (!intoPasswordField && kind == FieldKind::password)
+            return Fail(notTheField(focus_, "はパスワード欄です。"));
         if (kind == FieldKind::none) return Fail(notTheField(focus_, "は文字を入力する欄ではありません。"));
-        page_.Type(text);
-        Settle([this] { StepDone(); });
+        if (pace_.betweenCharacters.count() == 0) {
+            page_.Type(text);
+            return Settle([this] { StepDone(); });
+        }
+        TypeFrom(text, 0);
     });
 }
 
-void StepRunner::Settle(std::function<void()> then) {
-    stage_ = Stage::settling;
-    afterSettle_ = std::move(then);
-    settleStartedAt_ = lastChangeAt_ = page_.Now();
-    timer_ = page_.After(pageQuietLook, [this] { OnSettleTick(); });
+// One character at a time, so that the user sees each go in.
+void StepRunner::TypeFrom(const std::string& text, size_t at) {
+    if (at == text.size()) return Settle([this] { StepDone(); });
+    page_.Type(text.substr(at, 1));
+    AfterPause(pace_.betweenCharacters, [this, text, at] { TypeFrom(text, at + 1); });
 }
 
-void StepRunner::OnSettleTick() {
-    timer_.reset();
-    const KeyPage::Clock::time_point now = page_.Now();
-    if (loading_ && now - settleStartedAt_ >= loadAtMost)
-        return Fail("ページの読み込みが " + std::to_string(loadAtMost.count() / 1000) +
-                    " 秒たっても終わりません。");
-    if (loading_ || now - lastChangeAt_ < pageQuietFor) {
-        timer_ = page_.After(pageQuietLook, [this] { OnSettleTick(); });
-        return;
-    }
-    stage_ = Stage::asking;
-    std::function<void()> then = std::move(afterSettle_);
-    then();
+void StepRunner::AfterPause(std::chrono::milliseconds pause, std::function<void()> then) {
+    if (pause.count() == 0) return then();
+    timer_ = page_.After(pause, [this, then = std::move(then)] {
+        timer_.reset();
+        then();
+    });
+}
+
+void StepRunner::Settle(std::function<void()> then, bool loadAsked) {
+    quiet_.Start(
+        [](const QuietWait::Look& look) {
+            return look.loading ? look.waited >= loadAtMost : QuietWait::quietOrWaitedEnough(look);
+        },
+        [this, then = std::move(then)](const QuietWait::Look& look) {
+            if (look.loading)
+                return Fail("ページの読み込みが " + std::to_string(loadAtMost.count() / 1000) +
+                            " 秒たっても終わりません。");
+            then();
+        },
+        loadAsked);
 }
 
 void StepRunner::AskWhereTheFocusIs(std::function<void(KeyPage::FocusAnswer)> then) {
-    stage_ = Stage::asking;
     page_.AskWhereTheFocusIs("", std::move(then));
 }
 
 void StepRunner::LoadChanged(KeyPage::LoadEvent event) {
-    if (stage_ == Stage::idle) return;
+    if (!running_) return;
     if (event == KeyPage::LoadEvent::failed) return Fail("ページを読み込めませんでした。");
-    if (event == KeyPage::LoadEvent::started) {
-        loading_ = true;
-        focus_.reset();
-    } else if (event == KeyPage::LoadEvent::finished) {
-        loading_ = false;
-    }
-    lastChangeAt_ = page_.Now();
+    if (event == KeyPage::LoadEvent::started) focus_.reset();
 }
 
 void StepRunner::Heard(const PageScriptMessage& message) {
-    using Kind = PageScriptMessage::Kind;
-    if (stage_ == Stage::idle) return;
-    if (message.kind == Kind::changed || message.kind == Kind::focus) lastChangeAt_ = page_.Now();
-    if (message.kind == Kind::focus && message.element) {
+    if (!running_) return;
+    if (message.kind == PageScriptMessage::Kind::focus && message.element) {
         focusMovedThisPress_ = true;
         focus_ = message.element;
-    }
-    if (message.kind == Kind::tabDown && stage_ == Stage::pressing && timer_) {
-        page_.CancelTimer(*timer_);
-        timer_.reset();
-        AskWhereTheFocusIs(std::move(afterPress_));
     }
 }
 
 void StepRunner::StepDone() {
     afterLine_ = steps_[next_].lineNumber;
+    if (watch_.done) watch_.done(steps_[next_], focus_);
+    if (!running_) return;
     ++next_;
     NextStep();
 }
@@ -224,7 +257,7 @@ void StepRunner::Fail(const std::string& why) {
 
 void StepRunner::End(Outcome outcome) {
     StopWaiting();
-    stage_ = Stage::idle;
+    running_ = false;
     Done done = std::move(done_);
     if (done) done(std::move(outcome));
 }

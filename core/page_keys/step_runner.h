@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "core/page_keys/key_page.h"
-#include "core/page_keys/page_quiet.h"
+#include "core/page_keys/quiet_wait.h"
 #include "core/page_keys/script_steps.h"
+#include "core/page_keys/tab_press.h"
 
 namespace mirunea {
 
@@ -27,8 +28,25 @@ public:
         std::optional<ReportedElement> focus;
         // The line number of the last step carried out; 0 when none was.
         int afterLine = 0;
+        // The watcher chose not to go on at failedAt, which did nothing wrong.
+        bool heldBack = false;
     };
     using Done = std::function<void(Outcome)>;
+
+    // How fast the steps go: at once out of sight, at a pace the eye can follow where the user watches.
+    struct Pace {
+        std::chrono::milliseconds beforeEachKey{0};
+        std::chrono::milliseconds betweenCharacters{0};  // 0 types a step's text at once
+    };
+    // What a watcher of the run hears; each may be empty.
+    struct Watch {
+        std::function<void(const ScriptStep&)> starting;
+        std::function<void(const ScriptStep&, const std::optional<ReportedElement>& focus)> done;
+        // The step's key may send a form or leave the page (see maySendOrLeave): the run goes on once
+        // answered true, and ends held back at the step when answered false.
+        std::function<void(const ScriptStep&, const ReportedElement& focus, std::function<void(bool goOn)>)>
+            beforeLeaving;
+    };
 
     explicit StepRunner(KeyPage& page);
     ~StepRunner();
@@ -37,26 +55,27 @@ public:
 
     // Starts on the page as it is, loaded and quiet; done comes later, once. A run under way is dropped.
     void Run(std::span<const ScriptStep> steps, Done done);
+    void Run(std::span<const ScriptStep> steps, Done done, Watch watch, Pace pace);
     void Cancel();
 
     // How long a load a key started may take.
     static constexpr std::chrono::milliseconds loadAtMost{30000};
-    // Long enough for any page to handle a Tab; a frame whose scripts are off never reports one.
-    static constexpr std::chrono::milliseconds tabDownWait{1000};
 
 private:
-    enum class Stage { idle, pressing, settling, asking, waiting };
-
     void LoadChanged(KeyPage::LoadEvent event) override;
     void Heard(const PageScriptMessage& message) override;
 
     void NextStep();
     void StartStep(const ScriptStep& step);
-    void PressNext(RecordedKey key);
+    void PressNext(RecordedKey key, int times);
+    void PressOnce(RecordedKey key, int times);
+    // Space and Alt+Enter act on the focused element: what they would do there is looked at first.
+    void PressOnElement(RecordedKey key);
     void Type(const std::string& text, bool intoPasswordField);
-    // Waits until no load runs and the page is quiet (see pageQuietFor), then goes on.
-    void Settle(std::function<void()> then);
-    void OnSettleTick();
+    void TypeFrom(const std::string& text, size_t at);
+    void AfterPause(std::chrono::milliseconds pause, std::function<void()> then);
+    // Waits until no load runs and the page is quiet (see QuietWait), then goes on.
+    void Settle(std::function<void()> then, bool loadAsked = false);
     void AskWhereTheFocusIs(std::function<void(KeyPage::FocusAnswer)> then);
     void StepDone();
     void Fail(const std::string& why);
@@ -67,22 +86,20 @@ private:
     std::vector<ScriptStep> steps_;
     size_t next_ = 0;
     Done done_;
-    Stage stage_ = Stage::idle;
+    Watch watch_;
+    Pace pace_;
+    bool running_ = false;
     std::optional<KeyPage::TimerId> timer_;
 
     int afterLine_ = 0;
     // Where the focus is as the page script last told it.
     std::optional<ReportedElement> focus_;
-    bool loading_ = false;
+    QuietWait quiet_;
+    TabPress tabPress_;
 
     // Of the step under way.
-    int pressesLeft_ = 0;
     int pressesDone_ = 0;
     bool focusMovedThisPress_ = false;
-    std::function<void(KeyPage::FocusAnswer)> afterPress_;
-    std::function<void()> afterSettle_;
-    KeyPage::Clock::time_point settleStartedAt_;
-    KeyPage::Clock::time_point lastChangeAt_;
 };
 
 // What the steps type for an account's value: fake, and of a form a page's usual checks accept.

@@ -32,6 +32,8 @@ TabCounter::TabCounter(KeyPage& panePage) : panePage_(panePage) {}
 
 TabCounter::~TabCounter() {
     StopWaiting();
+    tabPress_.reset();
+    quiet_.reset();
     runner_.reset();
     if (page_) page_->RemoveListener(*this);
 }
@@ -42,6 +44,8 @@ void TabCounter::Count(const std::string& address, const std::string& targetKey,
         page_ = panePage_.NewPageOutOfSight();
         page_->AddListener(*this);
         runner_ = std::make_unique<StepRunner>(*page_);
+        quiet_ = std::make_unique<QuietWait>(*page_);
+        tabPress_ = std::make_unique<TabPress>(*page_);
     }
     address_ = address;
     targetKey_ = targetKey;
@@ -62,11 +66,10 @@ void TabCounter::Cancel() {
 }
 
 void TabCounter::StopWaiting() {
-    if (settleTimer_) page_->CancelTimer(*settleTimer_);
-    if (tabDownTimer_) page_->CancelTimer(*tabDownTimer_);
-    settleTimer_.reset();
-    tabDownTimer_.reset();
-    if (page_) page_->CancelQuestions();
+    if (!page_) return;
+    quiet_->Cancel();
+    tabPress_->Cancel();
+    page_->CancelQuestions();
 }
 
 void TabCounter::StartRound() {
@@ -90,37 +93,27 @@ void TabCounter::LoadChanged(KeyPage::LoadEvent event) {
         stage_ = Stage::loading;
     } else if (event == KeyPage::LoadEvent::finished && stage_ == Stage::loading) {
         stage_ = Stage::settling;
-        loadFinishedAt_ = lastChangeAt_ = page_->Now();
-        settleTimer_ = page_->After(pageQuietLook, [this] { OnSettleTick(); });
+        quiet_->Start(
+            [this](const QuietWait::Look& look) {
+                const bool lateEnough = round_ == 1 || look.waited >= laterCountAfter;
+                return (look.quiet && lateEnough) || look.waited >= pageQuietAtMost;
+            },
+            [this](const QuietWait::Look& look) { PageSettled(look); });
     }
 }
 
 void TabCounter::Heard(const PageScriptMessage& message) {
     using Kind = PageScriptMessage::Kind;
+    if (message.kind != Kind::focus) return;
     if (stage_ == Stage::loading || stage_ == Stage::settling) {
-        if (message.kind == Kind::changed || message.kind == Kind::focus) lastChangeAt_ = page_->Now();
-        if (message.kind == Kind::focus) focusAtLoad_ = message.element;
-    } else if (stage_ == Stage::pressing || stage_ == Stage::atStart) {
-        if (message.kind == Kind::focus && message.element) focusedThisPress_.push_back(*message.element);
-        if (message.kind == Kind::tabDown && tabDownTimer_) {
-            page_->CancelTimer(*tabDownTimer_);
-            tabDownTimer_.reset();
-            AskWhereTheFocusIs();
-        }
+        focusAtLoad_ = message.element;
+    } else if ((stage_ == Stage::pressing || stage_ == Stage::atStart) && message.element) {
+        focusedThisPress_.push_back(*message.element);
     }
 }
 
-void TabCounter::OnSettleTick() {
-    const KeyPage::Clock::time_point now = page_->Now();
-    const bool quiet = now - lastChangeAt_ >= pageQuietFor;
-    const bool lateEnough = round_ == 1 || now - loadFinishedAt_ >= laterCountAfter;
-    const bool waitedEnough = now - loadFinishedAt_ >= pageQuietAtMost;
-    if (!(quiet && lateEnough) && !waitedEnough) {
-        settleTimer_ = page_->After(pageQuietLook, [this] { OnSettleTick(); });
-        return;
-    }
-    settleTimer_.reset();
-    outcome_.pageNeverQuiet = !quiet;
+void TabCounter::PageSettled(const QuietWait::Look& look) {
+    outcome_.pageNeverQuiet = !look.quiet;
     if (plan_.linesBefore.empty()) return StartPressing();
     CarryOutLines();
 }
@@ -152,11 +145,7 @@ void TabCounter::StartPressing() {
 
 void TabCounter::PressTab() {
     focusedThisPress_.clear();
-    page_->Press(backward_ ? RecordedKey::shiftTab : RecordedKey::tab);
-    tabDownTimer_ = page_->After(StepRunner::tabDownWait, [this] {
-        tabDownTimer_.reset();
-        AskWhereTheFocusIs();
-    });
+    tabPress_->Press(backward_ ? RecordedKey::shiftTab : RecordedKey::tab, [this] { AskWhereTheFocusIs(); });
 }
 
 // Asked after the engine has handled a press, the answer also comes after every focus change that press

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "core/page_keys/key_page.h"
-#include "core/page_keys/page_quiet.h"
+#include "core/page_keys/quiet_wait.h"
 #include "core/page_keys/script_steps.h"
 #include "core/page_keys/step_runner.h"
 #include "core/page_keys/tab_count_report.h"
+#include "core/page_keys/tab_press.h"
 
 namespace mirunea {
 
@@ -63,7 +64,7 @@ private:
     void Heard(const PageScriptMessage& message) override;
 
     void StartRound();
-    void OnSettleTick();
+    void PageSettled(const QuietWait::Look& look);
     void CarryOutLines();
     void StartPressing();
     void PressTab();
@@ -76,6 +77,8 @@ private:
     KeyPage& panePage_;
     std::unique_ptr<KeyPage> page_;  // out of sight, made at the first count
     std::unique_ptr<StepRunner> runner_;
+    std::unique_ptr<QuietWait> quiet_;
+    std::unique_ptr<TabPress> tabPress_;
 
     std::string address_;
     std::string targetKey_;
@@ -85,10 +88,6 @@ private:
     std::optional<int> firstRoundPresses_;
 
     Stage stage_ = Stage::idle;
-    KeyPage::Clock::time_point loadFinishedAt_;
-    KeyPage::Clock::time_point lastChangeAt_;
-    std::optional<KeyPage::TimerId> settleTimer_;
-    std::optional<KeyPage::TimerId> tabDownTimer_;
 
     // Of the round under way.
     TabCountOutcome outcome_;

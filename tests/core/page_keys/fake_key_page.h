@@ -52,6 +52,7 @@ public:
     std::vector<std::pair<std::string, std::string>> typed;
     std::vector<std::vector<std::string>> marksShown;
     bool watchingForRecording = false;
+    bool watchingForPlaying = false;
     int pagesMadeOutOfSight = 0;
     FakeKeyPage* outOfSight = nullptr;
 
@@ -115,6 +116,7 @@ public:
 
     void ShowMarks(const std::vector<std::string>& keys) override { marksShown.push_back(keys); }
     void WatchForRecording(bool on) override { watchingForRecording = on; }
+    void WatchForPlaying(bool on) override { watchingForPlaying = on; }
 
     std::unique_ptr<KeyPage> NewPageOutOfSight() override {
         ++pagesMadeOutOfSight;

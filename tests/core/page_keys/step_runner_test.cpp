@@ -60,6 +60,25 @@ TEST(StepRunner, WaitsForTheLoadAKeyStartedAndGoesOnOnThatPage) {
                                          "pass2", mirunea::standInFor(mirunea::AccountValue::password)}));
 }
 
+// A page with a ticking clock is never quiet: the steps take it as it is after a while, as the
+// automation program does, instead of waiting for it for ever.
+TEST(StepRunner, APageThatNeverStopsChangingIsTakenAsItIsAfterAWhile) {
+    FakeKeyPage page;
+    page.pages = {fakeLoginPage()};
+    page.pages[0].changesFor = 10min;
+    page.Load("http://127.0.0.1:8080/login");
+    page.Run(100ms);
+    StepRunner runner(page);
+    const std::vector<mirunea::ScriptStep> steps =
+        mirunea::scriptSteps("Tai-Open=x\nTab[3]\nTai-ID\nTab[1]\n");
+    std::optional<StepRunner::Outcome> outcome;
+    runner.Run(std::span(steps).subspan(1), [&](StepRunner::Outcome ended) { outcome = std::move(ended); });
+    page.Run(mirunea::pageQuietAtMost + 2s);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->failedAt.has_value()) << outcome->why;
+    EXPECT_EQ(outcome->afterLine, 4);
+}
+
 struct FailureCase {
     const char* what;
     const char* script;

@@ -60,7 +60,8 @@ void BrowserPaneTest::refuseNextLine(std::exception_ptr refusal) {
                           [this](const std::string& line) {
                               if (lineRefusal_) std::rethrow_exception(std::exchange(lineRefusal_, nullptr));
                               linesTaken.push_back(line);
-                          }});
+                          },
+                          [] { return 1; }, [](int) {}});
 }
 
 std::vector<pid_t> webProcessesOfThisProgram() {

@@ -10,6 +10,7 @@
 
 #include "core/errors/exceptions.h"
 #include "core/page_keys/key_recorder.h"
+#include "core/page_keys/script_player.h"
 #include "core/page_keys/script_steps.h"
 #include "core/page_keys/step_runner.h"
 #include "tests/gui/browser/browser_test_support.h"
@@ -594,7 +595,8 @@ const CountedPage countedPages[] = {
      .script = {"Tab[1]", "Tai-ID", "Tab[1]", "Space", "Tai-Pass"}},
 };
 
-class CountedScriptTest : public TabCountTest, public testing::WithParamInterface<CountedPage> {
+// Pages whose script the test writes, plays or replays, and whose fields report what they hold.
+class ScriptedPageTest : public TabCountTest {
 protected:
     void serveCountedPage(const CountedPage& page) {
         servePage(std::string(valueReport) + page.content);
@@ -635,6 +637,34 @@ protected:
         return text;
     }
 
+    // Plays the script in the editor from the pane's context menu, with the real pointer, answering each
+    // question whether to go on with the button the user would click; ends when the play has ended.
+    // Before each yes, the page's server has heard nothing of the form.
+    void playFromTheMenu(bool goOn = true) {
+        GtkWidget* webView = GTK_WIDGET(view());
+        rightClickRealPointer(screenPointOf(webView, wxPoint(gtk_widget_get_allocated_width(webView) - 20,
+                                                             gtk_widget_get_allocated_height(webView) - 20)));
+        std::vector<GtkWidget*> items;
+        ASSERT_TRUE(waitFor([&] { return (items = poppedUpMenuItems()).size() >= 3; }, 5s)) << "no menu";
+        ASSERT_EQ(labelIn(items[2]), mirunea::ScriptPlayer::menuLabel);
+        clickRealPointer(items[2]);
+        const PageMessageBar::Widgets& bar = messageBar(pane());
+        ASSERT_TRUE(waitFor([&] { return gtk_widget_get_visible(bar.stop); }, 5s)) << barText();
+        for (;;) {
+            ASSERT_TRUE(
+                waitFor([&] { return gtk_widget_get_visible(bar.ok) || !gtk_widget_get_visible(bar.stop); },
+                        countTimeout))
+                << barText();
+            if (!gtk_widget_get_visible(bar.ok)) break;
+            EXPECT_TRUE(server.requestsFor("/sent").empty());
+            pumpEvents(300ms);
+            EXPECT_TRUE(server.requestsFor("/sent").empty()) << "sent before the user said so";
+            clickRealPointer(goOn ? bar.ok : bar.cancel);
+            ASSERT_TRUE(waitFor([&] { return !gtk_widget_get_visible(bar.ok); }, 5s));
+        }
+        pumpEvents(500ms);
+    }
+
     // What the page last reported each field held.
     std::string lastValueOf(const std::string& id) {
         std::string value;
@@ -645,6 +675,8 @@ protected:
         return value;
     }
 };
+
+class CountedScriptTest : public ScriptedPageTest, public testing::WithParamInterface<CountedPage> {};
 
 TEST_P(CountedScriptTest, TheScriptTheCounterBuildsPutsEachValueInItsField) {
     const CountedPage& page = GetParam();
@@ -713,6 +745,128 @@ TEST_P(CountedScriptTest, RecordingTheSameKeysWritesTheSameScript) {
     }
 }
 
+// The counted script played in the pane: each stand-in lands in its field, as the page itself reports,
+// and the play ends saying nothing went wrong. The script is not changed.
+TEST_P(CountedScriptTest, PlayingTheScriptPutsEachStandInInItsField) {
+    const CountedPage& page = GetParam();
+    serveCountedPage(page);
+    const std::string script = "Tai-Open=" + server.url("/page") + "\n" + joinedLines(page.script);
+    memo().SetValue(wxString::FromUTF8(script));
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    ASSERT_NO_FATAL_FAILURE(playFromTheMenu());
+    EXPECT_NE(barText().find("試し実行が終わりました"), std::string::npos) << barText();
+    EXPECT_EQ(memo().GetValue().utf8_string(), script);
+    using mirunea::AccountValue;
+    for (const ScriptedTarget& target : page.targets) {
+        if (*target.value == '\0') continue;
+        const std::string button = target.paletteButton;
+        const AccountValue value = button == "Button12"   ? AccountValue::password
+                                   : button == "Button15" ? AccountValue::mailAddress
+                                                          : AccountValue::id;
+        EXPECT_EQ(lastValueOf(target.id), mirunea::standInFor(value)) << target.id;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, CountedScriptTest, testing::ValuesIn(countedPages));
+
+// A script gone wrong, played in the pane: the play stops at the line that goes wrong, selects it in the
+// editor and says what happened.
+struct WrongScript {
+    const char* name;
+    const char* page;  // of countedPages, or "LateSecondStep"
+    std::vector<std::string> script;
+    int wrongLine;
+    const char* said;
+};
+
+void PrintTo(const WrongScript& wrong, std::ostream* out) {
+    *out << wrong.name;
+}
+
+// The second step shows two seconds after 次へ, as a page that asks its server first does.
+const CountedPage lateSecondStep = {
+    .name = "LateSecondStep",
+    .content = R"html(<input id=user> <button id=next onclick="setTimeout(() => {
+            document.getElementById('step2').hidden = false; document.getElementById('pass').focus(); }, 2000)">次へ</button>
+        <p id=step2 hidden><a href=#1>戻る</a> <input id=pass type=password></p>)html",
+    .targets = {},
+    .script = {}};
+
+const WrongScript wrongScripts[] = {
+    {"OneTabTooMany", "Login", {"Tab[6]", "Tai-ID", "Tab[1]", "Tai-Pass"}, 3, "パスワード欄です"},
+    {"OneTabTooFew",
+     "Login",
+     {"Tab[4]", "Tai-ID", "Tab[1]", "Tai-Pass"},
+     3,
+     "文字を入力する欄ではありません"},
+    {"PlaceholderLeftIn", "Login", {"Tab[*]", "Tai-ID"}, 2, "Tab[*]"},
+    {"PasswordWhereTheIdFieldHasTheFocus", "Login", {"Tab[5]", "Tai-Pass"}, 3, "パスワード欄ではありません"},
+    {"NoWaitBeforeTheNextStepsLines",
+     "LateSecondStep",
+     {"Tab[1]", "Tai-ID", "Tab[1]", "Space", "Tai-Pass"},
+     6,
+     "パスワード欄ではありません"},
+};
+
+class WrongScriptTest : public ScriptedPageTest, public testing::WithParamInterface<WrongScript> {};
+
+TEST_P(WrongScriptTest, APlayStopsAtTheLineThatGoesWrongAndSelectsIt) {
+    const WrongScript& wrong = GetParam();
+    const std::string pageName = wrong.page;
+    const CountedPage* page = &lateSecondStep;
+    for (const CountedPage& counted : countedPages)
+        if (counted.name == pageName) page = &counted;
+    serveCountedPage(*page);
+    const std::string script = "Tai-Open=" + server.url("/page") + "\n" + joinedLines(wrong.script);
+    memo().SetValue(wxString::FromUTF8(script));
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    ASSERT_NO_FATAL_FAILURE(playFromTheMenu());
+    const std::string said = barText();
+    EXPECT_NE(said.find("試し実行は " + std::to_string(wrong.wrongLine) + " 行目"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find(wrong.said), std::string::npos) << said;
+    // The script's lines are the Tai-Open line, then wrong.script.
+    EXPECT_EQ(memo().GetStringSelection().utf8_string(), wrong.script.at(wrong.wrongLine - 2));
+    EXPECT_EQ(memo().GetValue().utf8_string(), script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WrongScriptTest, testing::ValuesIn(wrongScripts),
+                         [](const testing::TestParamInfo<WrongScript>& wrong) { return wrong.param.name; });
+
+// With wait[3] before the second step's lines, the same script plays to its end.
+TEST_F(ScriptedPageTest, TheWaitTheAutomationProgramNeedsMakesTheLateStepPlay) {
+    serveCountedPage(lateSecondStep);
+    memo().SetValue(wxString::FromUTF8("Tai-Open=" + server.url("/page") +
+                                       "\nTab[1]\nTai-ID\nTab[1]\nSpace\nwait[3]\nTai-Pass\n"));
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    ASSERT_NO_FATAL_FAILURE(playFromTheMenu());
+    EXPECT_NE(barText().find("試し実行が終わりました"), std::string::npos) << barText();
+    EXPECT_EQ(lastValueOf("pass"), mirunea::standInFor(mirunea::AccountValue::password));
+}
+
+// A real form: nothing reaches its server until the user says go on, and a no ends the play there.
+TEST_F(ScriptedPageTest, NothingIsSentBeforeTheUserSaysGoOn) {
+    servePage(std::string(R"(<form action=/sent><input id=user name=user>
+        <input id=pass name=pass type=password> <button>ログイン</button></form>)"));
+    server.serve("/sent", {.body = document("送信しました")});
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn ? "yes" : "no");
+        memo().SetValue(wxString::FromUTF8("Tai-Open=" + server.url("/page") +
+                                           "\nTab[1]\nTai-ID\nTab[1]\nTai-Pass\nTab[1]\nSpace\n"));
+        ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+        ASSERT_NO_FATAL_FAILURE(playFromTheMenu(goOn));
+        const auto sent = server.requestsFor("/sent");
+        if (!goOn) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_NE(barText().find("7 行目「Space」の前で止めました"), std::string::npos) << barText();
+            EXPECT_EQ(memo().GetStringSelection().utf8_string(), "Space");
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_NE(sent[0].target.find("user=testuser01&pass=Testpass0123"), std::string::npos)
+            << sent[0].target;
+        EXPECT_NE(barText().find("試し実行が終わりました"), std::string::npos) << barText();
+    }
+}
 
 }  // namespace
