@@ -637,10 +637,8 @@ protected:
         return text;
     }
 
-    // Plays the script in the editor from the pane's context menu, with the real pointer, answering each
-    // question whether to go on with the button the user would click; ends when the play has ended.
-    // Before each yes, the page's server has heard nothing of the form.
-    void playFromTheMenu(bool goOn = true) {
+    // Starts playing the script in the editor from the pane's context menu, with the real pointer.
+    void startPlayFromTheMenu() {
         GtkWidget* webView = GTK_WIDGET(view());
         rightClickRealPointer(screenPointOf(webView, wxPoint(gtk_widget_get_allocated_width(webView) - 20,
                                                              gtk_widget_get_allocated_height(webView) - 20)));
@@ -648,8 +646,15 @@ protected:
         ASSERT_TRUE(waitFor([&] { return (items = poppedUpMenuItems()).size() >= 3; }, 5s)) << "no menu";
         ASSERT_EQ(labelIn(items[2]), mirunea::ScriptPlayer::menuLabel);
         clickRealPointer(items[2]);
+        ASSERT_TRUE(waitFor([&] { return gtk_widget_get_visible(messageBar(pane()).stop); }, 5s))
+            << barText();
+    }
+
+    // Plays the script in the editor to its end, answering each question whether to go on with the button
+    // the user would click. Before each yes, the page's server has heard nothing of the form.
+    void playFromTheMenu(bool goOn = true) {
+        ASSERT_NO_FATAL_FAILURE(startPlayFromTheMenu());
         const PageMessageBar::Widgets& bar = messageBar(pane());
-        ASSERT_TRUE(waitFor([&] { return gtk_widget_get_visible(bar.stop); }, 5s)) << barText();
         for (;;) {
             ASSERT_TRUE(
                 waitFor([&] { return gtk_widget_get_visible(bar.ok) || !gtk_widget_get_visible(bar.stop); },
@@ -842,6 +847,47 @@ TEST_F(ScriptedPageTest, TheWaitTheAutomationProgramNeedsMakesTheLateStepPlay) {
     ASSERT_NO_FATAL_FAILURE(playFromTheMenu());
     EXPECT_NE(barText().find("試し実行が終わりました"), std::string::npos) << barText();
     EXPECT_EQ(lastValueOf("pass"), mirunea::standInFor(mirunea::AccountValue::password));
+}
+
+// A play ends at once by its stop button, by Esc in the page or by another address loaded, and leaves the
+// page it played. The page cancels the context menu: the program's own menu offers the play.
+TEST_F(ScriptedPageTest, APlayEndsByItsButtonByEscOrByAnotherAddress) {
+    CountedPage page = countedPages[0];
+    page.content += "<script>addEventListener('contextmenu', (event) => event.preventDefault());</script>";
+    serveCountedPage(page);
+    server.serve("/other", {.body = document("<p>別のページ</p>")});
+    const std::string script = "Tai-Open=" + server.url("/page") + "\nTab[5]\nwait[30]\nTai-ID\n";
+    const PageMessageBar::Widgets& bar = messageBar(pane());
+    for (const std::string how : {"button", "Esc", "address"}) {
+        SCOPED_TRACE(how);
+        memo().SetValue(wxString::FromUTF8(script));
+        ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+        ASSERT_NO_FATAL_FAILURE(startPlayFromTheMenu());
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return std::string(gtk_label_get_text(GTK_LABEL(bar.state))).find("3 行目 wait[30]") !=
+                       std::string::npos;
+            },
+            countTimeout))
+            << gtk_label_get_text(GTK_LABEL(bar.state));
+        if (how == "button") {
+            clickRealPointer(bar.stop);
+        } else if (how == "Esc") {
+            Keyboard(*form).press(WXK_ESCAPE);
+        } else {
+            address().SetValue(wxString::FromUTF8(server.url("/other")));
+            clickRealPointer(findControl(*form, "Button4").GetHandle());
+        }
+        ASSERT_TRUE(waitFor([&] { return !gtk_widget_get_visible(bar.stop); }, 5s))
+            << gtk_label_get_text(GTK_LABEL(bar.state));
+        if (how != "address") {
+            EXPECT_NE(barText().find("3 行目「wait[30]」の途中で止めました"), std::string::npos) << barText();
+            EXPECT_EQ(evaluate("location.pathname"), "/page");
+        }
+        pumpEvents(500ms);
+        EXPECT_EQ(lastValueOf("user"), "") << "a line after the stop ran";
+        EXPECT_EQ(memo().GetValue().utf8_string(), script);
+    }
 }
 
 // A real form: nothing reaches its server until the user says go on, and a no ends the play there.
