@@ -156,6 +156,7 @@ void PageScriptFlag::Set(bool on) {
         webkit_user_content_manager_remove_script(contentManager, setAtStart_);
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&arguments, "{sv}", "on", g_variant_new_boolean(on));
-    callInWorld(view_, ("globalThis." + name_ + " = on;").c_str(), g_variant_builder_end(&arguments));
+    // The engine passes numbers, strings and dictionaries to the page, no booleans.
+    g_variant_builder_add(&arguments, "{sv}", "on", g_variant_new_int32(on ? 1 : 0));
+    callInWorld(view_, ("globalThis." + name_ + " = on === 1;").c_str(), g_variant_builder_end(&arguments));
 }

@@ -6,12 +6,12 @@
 #include <memory>
 #include <stdexcept>
 
-std::string evaluateIn(WebKitWebView* view, const std::string& script) {
+std::string evaluateIn(WebKitWebView* view, const std::string& script, const char* world) {
     // Shared with the callback, which may still come after a timed-out wait.
     using Result = std::shared_ptr<std::optional<std::string>>;
     auto result = std::make_shared<std::optional<std::string>>();
     webkit_web_view_evaluate_javascript(
-        view, script.c_str(), -1, nullptr, nullptr, nullptr,
+        view, script.c_str(), -1, world, nullptr, nullptr,
         [](GObject* source, GAsyncResult* outcome, gpointer data) {
             const std::unique_ptr<Result> text(static_cast<Result*>(data));
             GError* error = nullptr;

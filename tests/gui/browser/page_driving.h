@@ -13,8 +13,9 @@
 // Page loads involve the engine's processes; they get far more time than toolkit events.
 inline constexpr std::chrono::milliseconds pageTimeout = 30s;
 
-// Runs the script in the view's page and gives its result as text; throws when none comes.
-std::string evaluateIn(WebKitWebView* view, const std::string& script);
+// Runs the script in the view's page, in the page's own script world or the named one, and gives its
+// result as text; throws when none comes.
+std::string evaluateIn(WebKitWebView* view, const std::string& script, const char* world = nullptr);
 
 // Where a point of a GTK widget of the window is on the screen, its middle when no point is given.
 wxPoint screenPointOf(GtkWidget* widget, std::optional<wxPoint> at = std::nullopt);

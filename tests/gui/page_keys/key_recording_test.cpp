@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/page_keys/key_recorder.h"
+#include "page_keys/page_script_world_gtk.h"
 #include "tests/gui/browser/browser_test_support.h"
 #include "tests/gui/browser/popped_up_menu.h"
 #include "tests/gui/browser/user_folders_snapshot.h"
@@ -301,6 +302,22 @@ TEST_F(KeyRecordingTest, AnotherAddressEndsTheRecording) {
     EXPECT_EQ(script(), scriptBefore + "Tab[2]\n");
     ASSERT_TRUE(waitFor([&] { return !webkit_web_view_is_loading(view()); }, pageTimeout));
     ASSERT_NO_FATAL_FAILURE(startRecording("/sent"));
+}
+
+// Stopped, the recording's watch ends at once in the page shown, not at the page's next load.
+TEST_F(KeyRecordingTest, StoppingEndsThePageScriptsWatchAtOnce) {
+    server.serve("/page", {.body = page("<input id=a> <input id=b>")});
+    loadTyped(server.url("/page"));
+    ASSERT_TRUE(waitForTitle("ready"));
+    const auto watching = [&] {
+        return evaluateIn(view(), "String(globalThis.miruneaRecording)", PageScriptWorld::worldName);
+    };
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    ASSERT_TRUE(waitFor([&] { return stateShown(); }, pageTimeout));
+    EXPECT_EQ(watching(), "true");
+    clickRealPointer(bar().stop);
+    ASSERT_TRUE(waitFor([&] { return !stateShown(); }, 5s));
+    EXPECT_TRUE(waitFor([&] { return watching() == "false"; }, 5s)) << watching();
 }
 
 // Each Tab of a run numbers the stops it went through on the page, the latest in green, as the counter
