@@ -31,7 +31,7 @@ PageKeysMenu::PageKeysMenu(WebKitWebView* paneView, PageLoader& paneLoader, Page
                       .askToGoOn =
                           [this](const std::string& question, std::function<void(bool)> answer) {
                               bar_.AskYesOrNo(question, mirunea::ScriptPlayer::goOnLabel,
-                                              mirunea::ScriptPlayer::stopLabel, std::move(answer));
+                                              mirunea::ScriptPlayer::holdBackLabel, std::move(answer));
                           },
                       .selectLine = script_.selectLine}),
       action_(g_simple_action_new("count-tabs", nullptr)),

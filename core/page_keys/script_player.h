@@ -41,6 +41,7 @@ public:
 
     static constexpr const char* menuLabel = "スクリプトを試す";
     static constexpr const char* stopLabel = "止める";
+    static constexpr const char* holdBackLabel = "ここで止める";
     static constexpr const char* goOnLabel = "続ける";
 
     bool Playing() const { return playing_; }
