@@ -637,15 +637,21 @@ protected:
         return text;
     }
 
-    // Starts playing the script in the editor from the pane's context menu, with the real pointer.
-    void startPlayFromTheMenu() {
+    // Chooses the item of the page's context menu, opened on the page's lower right corner, with the real
+    // pointer.
+    void chooseInPageMenu(size_t item, const std::string& label) {
         GtkWidget* webView = GTK_WIDGET(view());
         rightClickRealPointer(screenPointOf(webView, wxPoint(gtk_widget_get_allocated_width(webView) - 20,
                                                              gtk_widget_get_allocated_height(webView) - 20)));
         std::vector<GtkWidget*> items;
-        ASSERT_TRUE(waitFor([&] { return (items = poppedUpMenuItems()).size() >= 3; }, 5s)) << "no menu";
-        ASSERT_EQ(labelIn(items[2]), mirunea::ScriptPlayer::menuLabel);
-        clickRealPointer(items[2]);
+        ASSERT_TRUE(waitFor([&] { return (items = poppedUpMenuItems()).size() > item; }, 5s)) << "no menu";
+        ASSERT_EQ(labelIn(items[item]), label);
+        clickRealPointer(items[item]);
+    }
+
+    // Starts playing the script in the editor from the pane's context menu.
+    void startPlayFromTheMenu() {
+        ASSERT_NO_FATAL_FAILURE(chooseInPageMenu(2, mirunea::ScriptPlayer::menuLabel));
         ASSERT_TRUE(waitFor([&] { return gtk_widget_get_visible(messageBar(pane()).stop); }, 5s))
             << barText();
     }
@@ -726,13 +732,7 @@ TEST_P(CountedScriptTest, RecordingTheSameKeysWritesTheSameScript) {
     serveCountedPage(page);
     memo().SetValue("");
     ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
-    GtkWidget* webView = GTK_WIDGET(view());
-    rightClickRealPointer(screenPointOf(webView, wxPoint(gtk_widget_get_allocated_width(webView) - 20,
-                                                         gtk_widget_get_allocated_height(webView) - 20)));
-    std::vector<GtkWidget*> items;
-    ASSERT_TRUE(waitFor([&] { return (items = poppedUpMenuItems()).size() >= 2; }, 5s)) << "no menu";
-    ASSERT_EQ(labelIn(items[1]), mirunea::KeyRecorder::startLabel);
-    clickRealPointer(items[1]);
+    ASSERT_NO_FATAL_FAILURE(chooseInPageMenu(1, mirunea::KeyRecorder::startLabel));
     const PageMessageBar::Widgets& bar = messageBar(pane());
     ASSERT_TRUE(waitFor([&] { return std::string(gtk_label_get_text(GTK_LABEL(bar.state))) == "記録中"; },
                         pageTimeout));
