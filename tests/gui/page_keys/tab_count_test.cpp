@@ -657,7 +657,7 @@ protected:
     }
 
     // Plays the script in the editor to its end, answering each question whether to go on with the button
-    // the user would click. Before each yes, the page's server has heard nothing of the form.
+    // the user would click. While a question waits, the page's server hears nothing of the form.
     void playFromTheMenu(bool goOn = true) {
         ASSERT_NO_FATAL_FAILURE(startPlayFromTheMenu());
         const PageMessageBar::Widgets& bar = messageBar(pane());
@@ -667,9 +667,9 @@ protected:
                         countTimeout))
                 << barText();
             if (!gtk_widget_get_visible(bar.ok)) break;
-            EXPECT_TRUE(server.requestsFor("/sent").empty());
+            const size_t sentBefore = server.requestsFor("/sent").size();
             pumpEvents(300ms);
-            EXPECT_TRUE(server.requestsFor("/sent").empty()) << "sent before the user said so";
+            EXPECT_EQ(server.requestsFor("/sent").size(), sentBefore) << "sent before the user said so";
             clickRealPointer(goOn ? bar.ok : bar.cancel);
             ASSERT_TRUE(waitFor([&] { return !gtk_widget_get_visible(bar.ok); }, 5s));
         }
@@ -890,28 +890,41 @@ TEST_F(ScriptedPageTest, APlayEndsByItsButtonByEscOrByAnotherAddress) {
     }
 }
 
-// A real form: nothing reaches its server until the user says go on, and a no ends the play there.
+// A real form, sent by Space on its button or Alt+Enter in its password field: nothing reaches its server
+// until the user says go on, and a no ends the play there.
 TEST_F(ScriptedPageTest, NothingIsSentBeforeTheUserSaysGoOn) {
     servePage(std::string(R"(<form action=/sent><input id=user name=user>
         <input id=pass name=pass type=password> <button>ログイン</button></form>)"));
     server.serve("/sent", {.body = document("送信しました")});
-    for (const bool goOn : {false, true}) {
-        SCOPED_TRACE(goOn ? "yes" : "no");
-        memo().SetValue(wxString::FromUTF8("Tai-Open=" + server.url("/page") +
-                                           "\nTab[1]\nTai-ID\nTab[1]\nTai-Pass\nTab[1]\nSpace\n"));
-        ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
-        ASSERT_NO_FATAL_FAILURE(playFromTheMenu(goOn));
-        const auto sent = server.requestsFor("/sent");
-        if (!goOn) {
-            EXPECT_TRUE(sent.empty());
-            EXPECT_NE(barText().find("7 行目「Space」の前で止めました"), std::string::npos) << barText();
-            EXPECT_EQ(memo().GetStringSelection().utf8_string(), "Space");
-            continue;
+    struct Sending {
+        const char* lines;
+        const char* line;
+        int lineNumber;
+    };
+    for (const Sending sending :
+         {Sending{"Tab[1]\nSpace\n", "Space", 7}, Sending{"AltEnter\n", "AltEnter", 6}}) {
+        for (const bool goOn : {false, true}) {
+            SCOPED_TRACE(std::string(sending.line) + (goOn ? ", yes" : ", no"));
+            const size_t sentBefore = server.requestsFor("/sent").size();
+            memo().SetValue(wxString::FromUTF8("Tai-Open=" + server.url("/page") +
+                                               "\nTab[1]\nTai-ID\nTab[1]\nTai-Pass\n" + sending.lines));
+            ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+            ASSERT_NO_FATAL_FAILURE(playFromTheMenu(goOn));
+            const auto sent = server.requestsFor("/sent");
+            if (!goOn) {
+                EXPECT_EQ(sent.size(), sentBefore);
+                EXPECT_NE(barText().find(std::to_string(sending.lineNumber) + " 行目「" + sending.line +
+                                         "」の前で止めました"),
+                          std::string::npos)
+                    << barText();
+                EXPECT_EQ(memo().GetStringSelection().utf8_string(), sending.line);
+                continue;
+            }
+            ASSERT_EQ(sent.size(), sentBefore + 1);
+            EXPECT_NE(sent.back().target.find("user=testuser01&pass=Testpass0123"), std::string::npos)
+                << sent.back().target;
+            EXPECT_NE(barText().find("試し実行が終わりました"), std::string::npos) << barText();
         }
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_NE(sent[0].target.find("user=testuser01&pass=Testpass0123"), std::string::npos)
-            << sent[0].target;
-        EXPECT_NE(barText().find("試し実行が終わりました"), std::string::npos) << barText();
     }
 }
 
