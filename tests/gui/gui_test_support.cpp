@@ -70,6 +70,11 @@ std::unique_ptr<BrowserEngine> TestApplication::StartBrowserEngine() {
     return Application::StartBrowserEngine();
 }
 
+TAboutBox* TestApplication::CreateAboutBox() {
+    if (failAboutBox) throw mirunea::Exception("no room for the About box");
+    return Application::CreateAboutBox();
+}
+
 TestApplication& testApplication() {
     return static_cast<TestApplication&>(*wxTheApp);
 }
