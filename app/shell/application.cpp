@@ -30,7 +30,11 @@ bool isUserAction(const wxEvent& event) {
 
 }  // namespace
 
-Application::Application() = default;
+Application::Application() {
+    // Before the toolkit starts, which takes about as long.
+    startReadingFontConfiguration();
+}
+
 Application::~Application() = default;
 
 bool Application::OnInit() {
@@ -39,7 +43,6 @@ bool Application::OnInit() {
 
 bool Application::PrepareToolkit() {
     try {
-        followUserLanguageInToolkitStrings();
         substituteWindowsFonts();
         useCompactControls();
         wxImage::AddHandler(new wxPNGHandler);  // the compiled-in pictures
@@ -78,6 +81,8 @@ bool Application::FinishStartUp() {
     if (!restOfStartUpPending_ || Form1 == nullptr) return true;
     restOfStartUpPending_ = false;
     try {
+        // The main window shows none of the toolkit's own strings; the About box and every dialog do.
+        followUserLanguageInToolkitStrings();
         browserEngine_->FinishStarting();
         AboutBox = CreateAboutBox();
         return true;

@@ -30,9 +30,10 @@ public:
     // start-up follows right after the main window's first paint (FinishStartUp).
     bool StartUp();
 
-    // The start-up steps the main window's first paint does not need: the About box, and the engine's
-    // own last steps. Runs once, before any input is handled; a failure shows the error box and ends the
-    // program, as a failure of the steps before does, and false is returned.
+    // The start-up steps the main window's first paint does not need: the toolkit's own strings in the
+    // user's language, the engine's own last steps, the About box. Runs once, before any input is handled; a
+    // failure shows the error box and ends the program, as a failure of the steps before does, and false is
+    // returned.
     bool FinishStartUp();
 
     // What the toolkit needs before any window: font stand-ins, control style, the compiled layouts.

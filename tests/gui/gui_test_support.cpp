@@ -10,6 +10,7 @@
 
 #include "core/errors/exceptions.h"
 #include "shell/main_window.h"
+#include "shell/toolkit_language.h"
 #include "web_engine/browser_engine.h"
 
 Keyboard::Keyboard(wxWindow& window) {
@@ -63,6 +64,12 @@ bool japaneseLocale() {
     const char* language = std::getenv("LC_ALL");
     if (language == nullptr || *language == '\0') language = std::getenv("LANG");
     return language != nullptr && std::string(language).rfind("ja", 0) == 0;
+}
+
+bool TestApplication::OnInit() {
+    // The windows of every test speak the user's language, as they do once the program has started.
+    followUserLanguageInToolkitStrings();
+    return PrepareToolkit();
 }
 
 std::unique_ptr<BrowserEngine> TestApplication::StartBrowserEngine() {

@@ -68,7 +68,7 @@ protected:
 // browser engine fail to start and the About box fail to be built.
 class TestApplication : public Application {
 public:
-    bool OnInit() override { return PrepareToolkit(); }
+    bool OnInit() override;
     bool failBrowserEngine = false;
     bool failAboutBox = false;
 
