@@ -8,6 +8,10 @@ class wxFont;
 // them, the proportional IPA fonts (close in metrics) stand in for them, for every window of the process.
 void substituteWindowsFonts();
 
+// Starts reading the machine's font configuration in the background, before the toolkit starts, so that
+// it is ready by the time substituteWindowsFonts needs it.
+void startReadingFontConfiguration();
+
 // The file of the first font of the family that the process's font configuration lists; empty if none.
 std::string fontFileOfFamily(const char* family);
 

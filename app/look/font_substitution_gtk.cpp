@@ -66,7 +66,14 @@ std::string fontFileOfFamily(const char* family) {
     return file;
 }
 
+void startReadingFontConfiguration() {
+    // Pango's font map reads it on a thread of its own from its creation.
+    pango_cairo_font_map_get_default();
+}
+
 void substituteWindowsFonts() {
+    // Waits for Pango's thread; fontconfig would otherwise read the configuration a second time here.
+    pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
     FcConfig* config = FcConfigGetCurrent();
     for (const StandIn& standIn : standIns) {
         if (fontFileOfFamily(standIn.windowsFamily).empty()) registerUnderWindowsName(config, standIn);

@@ -42,6 +42,10 @@ bool drawsTheFontItself(HDC dc, const std::wstring& face) {
 
 }  // namespace
 
+void startReadingFontConfiguration() {
+    // The system keeps its fonts ready.
+}
+
 void substituteWindowsFonts() {
     // The system has these fonts, or substitutes them itself (FontSubstitutes in the registry).
 }

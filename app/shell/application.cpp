@@ -18,7 +18,23 @@
 
 void InitLayoutResources();
 
-Application::Application() = default;
+namespace {
+
+// A key, or a mouse button pressed or turned: what the user does, as against what the toolkit does to
+// the windows on its own, such as focusing the main window once it is shown.
+bool isUserAction(const wxEvent& event) {
+    if (dynamic_cast<const wxKeyEvent*>(&event) != nullptr) return true;
+    const auto* mouse = dynamic_cast<const wxMouseEvent*>(&event);
+    return mouse != nullptr && (mouse->ButtonDown() || mouse->GetEventType() == wxEVT_MOUSEWHEEL);
+}
+
+}  // namespace
+
+Application::Application() {
+    // Before the toolkit starts, which takes about as long.
+    startReadingFontConfiguration();
+}
+
 Application::~Application() = default;
 
 bool Application::OnInit() {
@@ -27,7 +43,6 @@ bool Application::OnInit() {
 
 bool Application::PrepareToolkit() {
     try {
-        followUserLanguageInToolkitStrings();
         substituteWindowsFonts();
         useCompactControls();
         wxImage::AddHandler(new wxPNGHandler);  // the compiled-in pictures
@@ -48,18 +63,39 @@ bool Application::StartUp() {
         SetTopWindow(Form1);
         Form1->Bind(wxEVT_CLOSE_WINDOW, &Application::EndWithMainWindow, this);
         whenTakenAway(*Form1, [this] { EndWithoutMainWindow(); });
-        AboutBox = new TAboutBox();
         showAsStarted(*Form1);
+        restOfStartUpPending_ = true;
+        afterFirstShowing(*Form1, [this] { FinishStartUp(); });
         return true;
     } catch (const std::exception&) {
         reportCurrentError();
-        // The last created first; the main window was never shown.
-        if (AboutBox != nullptr) AboutBox->Destroy();
+        // The main window was never shown.
         if (Form1 != nullptr) Form1->Destroy();
-        AboutBox = nullptr;
         Form1 = nullptr;
         return false;
     }
+}
+
+bool Application::FinishStartUp() {
+    // Not again, nor for the error box's own input below; nor once the main window has gone.
+    if (!restOfStartUpPending_ || Form1 == nullptr) return true;
+    restOfStartUpPending_ = false;
+    try {
+        // The main window shows none of the toolkit's own strings; the About box and every dialog do.
+        followUserLanguageInToolkitStrings();
+        browserEngine_->FinishStarting();
+        AboutBox = CreateAboutBox();
+        return true;
+    } catch (const std::exception&) {
+        reportCurrentError();
+        EndWithoutMainWindow();
+        return false;
+    }
+}
+
+int Application::FilterEvent(wxEvent& event) {
+    if (restOfStartUpPending_ && isUserAction(event) && !FinishStartUp()) return Event_Ignore;
+    return wxApp::FilterEvent(event);
 }
 
 void Application::EndWithMainWindow(wxCloseEvent&) {
@@ -82,6 +118,10 @@ void Application::EndWithoutMainWindow() {
 
 std::unique_ptr<BrowserEngine> Application::StartBrowserEngine() {
     return std::make_unique<BrowserEngine>();
+}
+
+TAboutBox* Application::CreateAboutBox() {
+    return new TAboutBox();
 }
 
 int Application::OnExit() {

@@ -1,6 +1,8 @@
 #include <wx/msw/wrapwin.h>
 #include <wx/toplevel.h>
 
+#include <utility>
+
 #include "shell/start_up_show.h"
 
 void showAsStarted(wxTopLevelWindow& mainWindow) {
@@ -21,4 +23,8 @@ void showAsStarted(wxTopLevelWindow& mainWindow) {
     } else {
         mainWindow.Show();
     }
+}
+
+void afterFirstShowing(wxTopLevelWindow& window, std::function<void()> work) {
+    window.CallAfter(std::move(work));
 }

@@ -12,6 +12,10 @@ public:
     BrowserEngine(const BrowserEngine&) = delete;
     BrowserEngine& operator=(const BrowserEngine&) = delete;
 
+    // What the engine needs before its first page but the main window's first paint does not: run once
+    // the window is on screen, before the user can load anything.
+    void FinishStarting();
+
     // The platform's parts, which only its own code sees (see Native::of in the platform's header).
     struct Native;
 

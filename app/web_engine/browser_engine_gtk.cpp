@@ -43,13 +43,10 @@ WebKitWebContext* newEphemeralContext(std::uint64_t pageMemoryLimitMiB) {
 }  // namespace
 
 BrowserEngine::BrowserEngine() : native_(std::make_unique<Native>()) {
-    // Started first, so that the trial runs while the program starts.
-    native_->sandboxTrial.emplace();
     native_->scratch.emplace();
-    const std::uint64_t pageMemoryLimitMiB = mirunea::pageMemoryLimitMiB(physicalMemoryMiB());
-    native_->memoryWatch.emplace(pageMemoryLimitMiB);
+    native_->pageMemoryLimitMiB = mirunea::pageMemoryLimitMiB(physicalMemoryMiB());
     // Ephemeral: the pane shows third-party pages, and nothing of them may be kept on disk.
-    native_->context = newEphemeralContext(pageMemoryLimitMiB);
+    native_->context = newEphemeralContext(native_->pageMemoryLimitMiB);
     if (native_->context == nullptr) throw mirunea::Exception("ブラウザエンジンを開始できません");
     // Also turns off the memory and network caches, so every load reaches the server.
     webkit_web_context_set_cache_model(native_->context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -60,12 +57,22 @@ BrowserEngine::BrowserEngine() : native_(std::make_unique<Native>()) {
     g_signal_connect(native_->context, "download-started", G_CALLBACK(guarded<cancelDownload>), nullptr);
 }
 
+void BrowserEngine::FinishStarting() {
+    // Each starts a process or reads a folder, which would slow the main window's first showing.
+    if (!native_->settledByFirstView) native_->sandboxTrial.emplace();
+    EngineScratchFolder::RemoveThoseOfEndedPrograms();
+}
+
 WebKitWebContext* contextForNewWebView(BrowserEngine::Native& engine) {
-    if (engine.sandboxTrial) {
+    if (!engine.settledByFirstView) {
+        // A view made before start-up has finished, as in tests, waits for its own trial.
+        if (!engine.sandboxTrial) engine.sandboxTrial.emplace();
         const bool sandboxed = engine.sandboxTrial->SandboxCanStart();
         engine.sandboxTrial.reset();
         webkit_web_context_set_sandbox_enabled(engine.context, sandboxed);
         if (!sandboxed) g_message("web process sandbox unavailable here; pages run without it");
+        engine.memoryWatch.emplace(engine.pageMemoryLimitMiB);
+        engine.settledByFirstView = true;
     }
     return engine.context;
 }

@@ -17,6 +17,10 @@ BrowserEngine::BrowserEngine() : native_(std::make_unique<Native>()) {
     askForCurrentDocumentMode();
 }
 
+void BrowserEngine::FinishStarting() {
+    // Nothing of the engine here waits for the end of start-up.
+}
+
 BrowserEngine::~BrowserEngine() {
     if (native_->comInitialised) CoUninitialize();
 }

@@ -15,11 +15,13 @@ namespace {
 
 constexpr std::string_view namePrefix = "mirunea-engine-";
 
-// A program that was killed could not remove its folder; the next start does, for every folder of this
-// user whose program is no longer running. The folder's name carries the program's process id.
-void removeFoldersOfEndedPrograms(const fs::path& temporary) {
+}  // namespace
+
+// A program that was killed could not remove its folder. The folder's name carries the program's process
+// id.
+void EngineScratchFolder::RemoveThoseOfEndedPrograms() {
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(temporary, error)) {
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), error)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(namePrefix, 0) != 0) continue;
         const std::string owner =
@@ -34,11 +36,8 @@ void removeFoldersOfEndedPrograms(const fs::path& temporary) {
     }
 }
 
-}  // namespace
-
 EngineScratchFolder::EngineScratchFolder() {
     const fs::path temporary = fs::temp_directory_path();
-    removeFoldersOfEndedPrograms(temporary);
     std::string pattern =
         (temporary / (std::string(namePrefix) + std::to_string(getpid()) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr)

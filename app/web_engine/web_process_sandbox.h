@@ -3,7 +3,7 @@
 // A trial start of the sandbox the engine puts its web processes in. The sandbox needs process
 // namespaces, which containers and some kernels refuse; without them every page would fail to load,
 // so the engine must then run its web processes unsandboxed. The trial runs in the background from
-// construction, so that it overlaps the program's own start.
+// construction, so that it overlaps what the user does before the first page.
 class WebProcessSandboxTrial {
 public:
     WebProcessSandboxTrial();

@@ -10,6 +10,7 @@
 
 #include "core/errors/exceptions.h"
 #include "shell/main_window.h"
+#include "shell/toolkit_language.h"
 #include "web_engine/browser_engine.h"
 
 Keyboard::Keyboard(wxWindow& window) {
@@ -65,9 +66,20 @@ bool japaneseLocale() {
     return language != nullptr && std::string(language).rfind("ja", 0) == 0;
 }
 
+bool TestApplication::OnInit() {
+    // The windows of every test speak the user's language, as they do once the program has started.
+    followUserLanguageInToolkitStrings();
+    return PrepareToolkit();
+}
+
 std::unique_ptr<BrowserEngine> TestApplication::StartBrowserEngine() {
     if (failBrowserEngine) throw mirunea::Exception("engine refused to start");
     return Application::StartBrowserEngine();
+}
+
+TAboutBox* TestApplication::CreateAboutBox() {
+    if (failAboutBox) throw mirunea::Exception("no room for the About box");
+    return Application::CreateAboutBox();
 }
 
 TestApplication& testApplication() {

@@ -64,15 +64,17 @@ protected:
     TForm1* form = nullptr;
 };
 
-// The program's application class with the start-up steps left to the tests, and a way to make the
-// browser engine fail to start.
+// The program's application class with the start-up steps left to the tests, and ways to make the
+// browser engine fail to start and the About box fail to be built.
 class TestApplication : public Application {
 public:
-    bool OnInit() override { return PrepareToolkit(); }
+    bool OnInit() override;
     bool failBrowserEngine = false;
+    bool failAboutBox = false;
 
 protected:
     std::unique_ptr<BrowserEngine> StartBrowserEngine() override;
+    TAboutBox* CreateAboutBox() override;
 };
 
 TestApplication& testApplication();

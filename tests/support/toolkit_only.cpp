@@ -5,12 +5,17 @@
 #include <stdexcept>
 
 #include "shell/application.h"
+#include "shell/toolkit_language.h"
 
 namespace {
 
+// Its windows speak the user's language, as the program's do once it has started.
 class ApplicationWithoutStartUp : public Application {
 public:
-    bool OnInit() override { return PrepareToolkit(); }
+    bool OnInit() override {
+        followUserLanguageInToolkitStrings();
+        return PrepareToolkit();
+    }
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "shell/application.h"
 #include "shell/main_window.h"
+#include "shell/toolkit_language.h"
 #include "tests/support/toolkit_wait.h"
 #include "tests/support/window_test_helpers.h"
 
@@ -95,8 +96,12 @@ protected:
     TForm1* form = nullptr;
 };
 
-// The program's application class with the start-up steps left to the tests.
+// The program's application class with the start-up steps left to the tests; its windows speak the
+// user's language, as the program's do once it has started.
 class TestApplication : public Application {
 public:
-    bool OnInit() override { return PrepareToolkit(); }
+    bool OnInit() override {
+        followUserLanguageInToolkitStrings();
+        return PrepareToolkit();
+    }
 };

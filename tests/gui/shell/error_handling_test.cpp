@@ -177,8 +177,8 @@ TEST_F(ErrorHandlingTest, RealErrorBoxHasTheStopIconOneOKButtonAndNoOwnerWindow)
 TEST(StartUp, BuildsBothWindowsAndShowsOnlyTheMainWindow) {
     ASSERT_TRUE(testApplication().StartUp());
     ASSERT_NE(Form1, nullptr);
-    ASSERT_NE(AboutBox, nullptr);
     EXPECT_TRUE(waitFor([] { return Form1->IsShownOnScreen(); }));
+    ASSERT_TRUE(waitFor([] { return AboutBox != nullptr; })) << "the About box was not built";
     EXPECT_FALSE(AboutBox->IsShown());
     EXPECT_EQ(wxTheApp->GetTopWindow(), Form1);
     EXPECT_EQ(AboutBox->GetTitle(), wxString::FromUTF8("バージョン情報"));
@@ -209,6 +209,67 @@ TEST(StartUp, FailureShowsTheErrorBoxAndNoWindow) {
     EXPECT_EQ(Form1, nullptr);
     for (wxWindow* window : wxTopLevelWindows) {
         EXPECT_EQ(dynamic_cast<TForm1*>(window), nullptr) << "a main window was built";
+    }
+}
+
+// A key pressed in the main window, as the toolkit hands it on; true when the window's handler got it.
+bool keyReachesMainWindow() {
+    bool reached = false;
+    const auto note = [&reached](wxKeyEvent&) { reached = true; };
+    Form1->Bind(wxEVT_KEY_DOWN, note);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'A';
+    key.SetEventObject(Form1);
+    Form1->ProcessWindowEvent(key);
+    Form1->Unbind(wxEVT_KEY_DOWN, note);
+    return reached;
+}
+
+// The About box is built after the main window's first paint, or for input that comes before it. Either
+// way input in the main window finds it there, and a failure to build it shows the error box and ends
+// the program before any input is handled.
+TEST(StartUp, TheAboutBoxIsThereBeforeAnyInputOrItsFailureEndsTheProgram) {
+    struct Case {
+        const char* name;
+        bool inputBeforeFirstPaint;
+        bool failAboutBox;
+    };
+    const Case cases[] = {
+        {"built after the first paint", false, false},
+        {"built for input before the first paint", true, false},
+        {"failing after the first paint", false, true},
+        {"failing for input before the first paint", true, true},
+    };
+    for (const Case& startUp : cases) {
+        SCOPED_TRACE(startUp.name);
+        testApplication().failAboutBox = startUp.failAboutBox;
+        DialogRecorder recorder;
+        ASSERT_TRUE(testApplication().StartUp());
+        if (startUp.inputBeforeFirstPaint) {
+            EXPECT_EQ(keyReachesMainWindow(), !startUp.failAboutBox);
+        } else {
+            EXPECT_TRUE(waitFor([&] { return AboutBox != nullptr || !recorder.messageBoxes.empty(); }));
+            pumpEvents(50ms);
+        }
+        testApplication().failAboutBox = false;
+
+        if (startUp.failAboutBox) {
+            ASSERT_EQ(recorder.messageBoxes.size(), 1u);
+            EXPECT_EQ(recorder.messageBoxes[0].caption, "ミルネア");
+            EXPECT_EQ(recorder.messageBoxes[0].message, "no room for the About box.");
+            EXPECT_TRUE(recorder.messageBoxes[0].style & wxICON_ERROR);
+            EXPECT_FALSE(Form1->IsShown()) << "the main window stayed on screen";
+            EXPECT_EQ(AboutBox, nullptr);
+        } else {
+            EXPECT_EQ(recorder.dialogsShown, 0);
+            ASSERT_NE(AboutBox, nullptr);
+            EXPECT_FALSE(AboutBox->IsShown());
+            AboutBox->Destroy();
+            AboutBox = nullptr;
+        }
+        Form1->Destroy();
+        Form1 = nullptr;
+        pumpEvents(20ms);
     }
 }
 

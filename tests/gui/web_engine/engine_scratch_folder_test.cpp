@@ -32,6 +32,7 @@ TEST(EngineScratchFolder, GoesWithItsOwnerAndTakesThoseOfKilledProgramsAlong) {
     fs::path own;
     {
         const EngineScratchFolder scratch;
+        EngineScratchFolder::RemoveThoseOfEndedPrograms();
         own = scratch.path();
         EXPECT_TRUE(fs::is_directory(own));
         EXPECT_EQ(std::string(std::getenv("MESA_SHADER_CACHE_DIR")).rfind(own.string(), 0), 0u);
