@@ -68,6 +68,8 @@ const placesOf = (elements) => {
 
 const overlap = (one, other) => one.left < other.right && other.left < one.right && one.top < other.bottom &&
     other.top < one.bottom;
+const overlapArea = (one, other) => Math.max(0, Math.min(one.right, other.right) - Math.max(one.left, other.left)) *
+    Math.max(0, Math.min(one.bottom, other.bottom) - Math.max(one.top, other.top));
 const grownBy = (rect, by) => ({left: rect.left - by, top: rect.top - by, right: rect.right + by,
     bottom: rect.bottom + by});
 // The first place beside the element that stays on the page and covers no marked element nor another row.
@@ -83,7 +85,12 @@ const placeFor = ({box, start}, width, obstacles) => {
         const [x, y] = [Math.max(0, left), Math.max(0, top)];
         return {left: x, top: y, right: x + width, bottom: y + markHeight};
     });
-    return candidates.find((place) => !obstacles.some((obstacle) => overlap(place, obstacle))) ?? candidates[3];
+    const free = candidates.find((place) => !obstacles.some((obstacle) => overlap(place, obstacle)));
+    if (free) return free;
+    // Without room anywhere, where it covers least, never its own element.
+    const covered = (place) => obstacles.reduce((sum, obstacle) => sum + overlapArea(place, obstacle), 0);
+    const beside = candidates.filter((place) => !overlap(place, box));
+    return beside.reduce((best, place) => (covered(place) < covered(best) ? place : best), beside[0] ?? candidates[3]);
 };
 const rowWidth = (row) => row.labels.reduce((sum, label) => sum + markWidth(label), 0);
 // Puts the rows of the elements named at their places, clear of every marked element's box and of the
