@@ -4,7 +4,7 @@
 // whenever the view changes size: the bar below the page takes the view's lower part as it shows or
 // grows. Until the user clicks or the page goes.
 let keptInView = null;
-const roomAbove = markHeight + markGap + 4;
+const roomAbove = outerHeight(markSizes[0]) + markSizes[0].gap + 4;
 const roomBelow = 8;
 const bringIntoView = (element, box = boxesOf(element).box) => {
     const height = document.documentElement.clientHeight;

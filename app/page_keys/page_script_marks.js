@@ -7,24 +7,32 @@
 // marks on one element stand in a row. They follow their elements as the page and the boxes in it scroll.
 const stopColour = '#c62828';
 const targetColour = '#0a7d2c';
-// A mark's outer size as markStyle draws it: a line of 14 px, a pixel above and below, at least 10 px of
-// text and 4 px each side, and rings of 3 px.
-const ringWidth = 3;
-const markHeight = 16 + 2 * ringWidth;
-const markWidth = (label) => Math.max(18, 8 * label.length + 8) + 2 * ringWidth;
-const markStyle = 'all: initial; display: block; box-sizing: content-box; min-width: 10px; height: 14px; ' +
-    'padding: 1px 4px; border-radius: 8px; text-align: center; white-space: nowrap; ' +
-    'font: bold 11px/14px sans-serif; color: white; ' +
-    // A white ring, and a dark one around it, keep the mark readable on any background.
-    'box-shadow: 0 0 0 2px white, 0 0 0 3px rgba(0, 0, 0, 0.55);';
-// The room a mark keeps from an element's box, outside the target's outline; and how far a mark above or
-// below reaches over where the element starts, so that it is seen to be the element's.
-const markGap = 4;
+// A mark as drawn, in its usual size and in a small one for where the usual finds no free place (between
+// close lines): its outer size with its rings (a line, a pixel above and below it, the text at least
+// `least` pixels wide with `side` pixels each side), the room it keeps from an element's box, and its style.
+// A white ring, and a dark one around it, keep it readable on any background.
+const markSizes = [
+    {ring: 3, line: 14, least: 10, side: 4, perCharacter: 8, gap: 4,
+        style: 'font: bold 11px/14px sans-serif; border-radius: 8px; ' +
+            'box-shadow: 0 0 0 2px white, 0 0 0 3px rgba(0, 0, 0, 0.55);'},
+    {ring: 2, line: 10, least: 8, side: 2, perCharacter: 6, gap: 1,
+        style: 'font: bold 9px/10px sans-serif; border-radius: 6px; ' +
+            'box-shadow: 0 0 0 1px white, 0 0 0 2px rgba(0, 0, 0, 0.55);'},
+];
+const markStyle = ({line, least, side, style}) => 'all: initial; display: block; box-sizing: content-box; ' +
+    `min-width: ${least}px; height: ${line}px; padding: 1px ${side}px; text-align: center; ` +
+    `white-space: nowrap; color: white; ${style}`;
+const outerHeight = ({ring, line}) => line + 2 + 2 * ring;
+const outerWidth = ({ring, least, side, perCharacter}, label) =>
+    Math.max(least, perCharacter * label.length) + 2 * side + 2 * ring;
+// How far a mark above or below reaches over where the element starts, so that it is seen to be the
+// element's.
 const markReach = 6;
 let marks = null;
 const clearMarks = () => {
     marks?.host.remove();
     marks = null;
+    pageChanges.disconnect();
 };
 const startMarks = () => {
     const host = document.createElement('mirunea-tab-marks');
@@ -32,6 +40,7 @@ const startMarks = () => {
     host.style.cssText = 'all: initial; position: absolute; left: 0; top: 0; width: 0; height: 0; ' +
         'z-index: 2147483647; pointer-events: none;';
     document.documentElement.appendChild(host);
+    pageChanges.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
     // The marks of each element in one row, by element in the order drawn; `shown` is what was asked for.
     marks = {host, shadow, shown: [], rows: new Map(), target: null, placing: false};
 };
@@ -72,43 +81,73 @@ const overlapArea = (one, other) => Math.max(0, Math.min(one.right, other.right)
     Math.max(0, Math.min(one.bottom, other.bottom) - Math.max(one.top, other.top));
 const grownBy = (rect, by) => ({left: rect.left - by, top: rect.top - by, right: rect.right + by,
     bottom: rect.bottom + by});
-// The first place beside the element that stays on the page and covers no marked element nor another row.
-const placeFor = ({box, start}, width, obstacles) => {
-    const middle = (start.top + start.bottom - markHeight) / 2;
-    const candidates = [
-        [start.left + markReach - width, start.top - markGap - markHeight],
-        [start.left - markGap - width, middle],
-        [start.left, start.top - markGap - markHeight],
-        [start.left + markReach - width, box.bottom + markGap],
-        [box.right + markGap, middle],
+// The place beside the element for a row of marks of that size, at the first of these that stays on the
+// page and covers no marked element nor another row: above its start and a little to the left, to its
+// left, above, below, to its right.
+const placesBeside = ({box, start}, size, width) => {
+    const height = outerHeight(size);
+    const middle = (start.top + start.bottom - height) / 2;
+    return [
+        [start.left + markReach - width, start.top - size.gap - height],
+        [start.left - size.gap - width, middle],
+        [start.left, start.top - size.gap - height],
+        [start.left + markReach - width, box.bottom + size.gap],
+        [box.right + size.gap, middle],
     ].map(([left, top]) => {
         const [x, y] = [Math.max(0, left), Math.max(0, top)];
-        return {left: x, top: y, right: x + width, bottom: y + markHeight};
+        return {left: x, top: y, right: x + width, bottom: y + height};
     });
-    const free = candidates.find((place) => !obstacles.some((obstacle) => overlap(place, obstacle)));
-    if (free) return free;
-    // Without room anywhere, where it covers least, never its own element.
-    const covered = (place) => obstacles.reduce((sum, obstacle) => sum + overlapArea(place, obstacle), 0);
-    const beside = candidates.filter((place) => !overlap(place, box));
-    return beside.reduce((best, place) => (covered(place) < covered(best) ? place : best), beside[0] ?? candidates[3]);
 };
-const rowWidth = (row) => row.labels.reduce((sum, label) => sum + markWidth(label), 0);
+const placeFor = (place, row, boxes, rows) => {
+    for (const size of markSizes) {
+        const width = row.labels.reduce((sum, label) => sum + outerWidth(size, label), 0);
+        const obstacles = [...boxes.map((box) => grownBy(box, size.gap)), ...rows];
+        const free = placesBeside(place, size, width)
+            .find((rect) => !obstacles.some((obstacle) => overlap(rect, obstacle)));
+        if (free) return {rect: free, size};
+    }
+    // Without a free place, the small size where it hides least: of another row's numbers first, then of
+    // each element as a share of it (a corner of a frame rather than a whole short link); never of its own.
+    const size = markSizes[markSizes.length - 1];
+    const width = row.labels.reduce((sum, label) => sum + outerWidth(size, label), 0);
+    const share = (rect, box) => overlapArea(rect, box) / Math.max(1, overlapArea(box, box));
+    const covered = (rect) => boxes.reduce((sum, box) => sum + share(rect, box), 0) +
+        rows.reduce((sum, other) => sum + 100 * share(rect, other), 0);
+    const beside = placesBeside(place, size, width).filter((rect) => !overlap(rect, place.box));
+    const rect = beside.reduce((best, other) => (covered(other) < covered(best) ? other : best), beside[0]);
+    return rect ? {rect, size} : null;
+};
 // Puts the rows of the elements named at their places, clear of every marked element's box and of the
 // rows placed before them.
 const putRows = (places, elements) => {
-    const obstacles = [...places.values()].filter((place) => place.shown)
-        .map((place) => grownBy(place.box, markGap));
-    const placed = [...marks.rows.values()].filter((row) => row.rect && !elements.includes(row.element))
+    // The target's outline is part of it.
+    const outlineWidth = 3;
+    const withOutline = (element, place) => (marks.target?.row.element !== element ? place
+        : {...place, box: grownBy(place.box, outlineWidth), start: grownBy(place.start, outlineWidth)});
+    const boxes = [...places].filter(([, place]) => place.shown)
+        .map(([element, place]) => withOutline(element, place).box);
+    const rows = [...marks.rows.values()].filter((row) => row.rect && !elements.includes(row.element))
         .map((row) => row.rect);
     for (const element of elements) {
         const row = marks.rows.get(element);
         const place = places.get(element);
-        row.rect = place.shown ? placeFor(place, rowWidth(row), [...obstacles, ...placed]) : null;
-        row.view.style.display = row.rect ? 'flex' : 'none';
-        if (row.rect) {
-            placed.push(row.rect);
-            Object.assign(row.view.style, {left: `${row.rect.left + ringWidth}px`,
-                top: `${row.rect.top + ringWidth}px`});
+        const found = place.shown ? placeFor(withOutline(element, place), row, boxes, rows) : null;
+        row.rect = found?.rect ?? null;
+        row.view.style.display = found ? 'flex' : 'none';
+        if (found) {
+            rows.push(found.rect);
+            const {ring} = found.size;
+            // Rings of two marks side by side do not cover each other's numbers.
+            Object.assign(row.view.style, {left: `${found.rect.left + ring}px`, top: `${found.rect.top + ring}px`,
+                gap: `${2 * ring}px`});
+            if (row.size !== found.size) {
+                for (const mark of row.view.children) {
+                    const colour = mark.style.background;
+                    mark.style.cssText = markStyle(found.size);
+                    mark.style.background = colour;
+                }
+                row.size = found.size;
+            }
         }
         if (row.outline) {
             const {box} = place;
@@ -141,16 +180,15 @@ const followMovesIn = (view) => {
     view.addEventListener('load', placeAllSoon, true);
 };
 followMovesIn(window);
-new MutationObserver(placeAllSoon).observe(document, {subtree: true, childList: true, attributes: true,
-    characterData: true});
+// Watches the page's changes only while marks are shown.
+const pageChanges = new MutationObserver(placeAllSoon);
 
 const rowFor = (element) => {
     let row = marks.rows.get(element);
     if (row) return row;
     const view = document.createElement('div');
-    // Rings of two marks side by side do not cover each other's numbers.
-    view.style.cssText = `all: initial; position: absolute; display: flex; gap: ${2 * ringWidth}px;`;
-    row = {element, view, labels: [], rect: null, outline: null};
+    view.style.cssText = 'all: initial; position: absolute; display: flex;';
+    row = {element, view, labels: [], rect: null, size: null, outline: null};
     marks.rows.set(element, row);
     marks.shadow.appendChild(view);
     followMovesIn(element.ownerDocument.defaultView);
@@ -190,7 +228,8 @@ const showMarks = (shown) => {
         const row = rowFor(element);
         const mark = document.createElement('div');
         mark.textContent = label;
-        mark.style.cssText = markStyle + `background: ${isTarget ? targetColour : stopColour};`;
+        mark.style.cssText = markStyle(row.size ?? markSizes[0]);
+        mark.style.background = isTarget ? targetColour : stopColour;
         row.view.appendChild(mark);
         row.labels.push(label);
         if (!isTarget) return;

@@ -141,16 +141,13 @@ std::vector<MarkOnScreen> marksOnScreen(WebKitWebView* webView) {
             const MarkColour colour = markColourOf(pixels.at(column, row));
             if (colour == MarkColour::none || seen[row * pixels.width + column]) continue;
             // The patch of that colour the pixel is in, its neighbours found side by side.
-            ViewRect box{column, row, column + 1, row + 1};
-            int count = 0;
+            std::vector<std::pair<int, int>> patch;
             std::vector<std::pair<int, int>> waiting{{column, row}};
             seen[row * pixels.width + column] = true;
             while (!waiting.empty()) {
                 const auto [x, y] = waiting.back();
                 waiting.pop_back();
-                ++count;
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                       std::max(box.bottom, y + 1)};
+                patch.emplace_back(x, y);
                 for (const auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
                     if (nx < 0 || ny < 0 || nx >= pixels.width || ny >= pixels.height) continue;
                     if (seen[ny * pixels.width + nx] || markColourOf(pixels.at(nx, ny)) != colour) continue;
@@ -158,9 +155,31 @@ std::vector<MarkOnScreen> marksOnScreen(WebKitWebView* webView) {
                     waiting.emplace_back(nx, ny);
                 }
             }
-            // A mark is filled but for its number; the target's outline is a thin frame.
-            const int area = (box.right - box.left) * (box.bottom - box.top);
-            if (count * 2 > area && area >= 40) marks.push_back({box, colour == MarkColour::target});
+            ViewRect box{column, row, column + 1, row + 1};
+            for (const auto [x, y] : patch)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+            // A mark is filled around its number; the target's outline is a frame two pixels thick, with
+            // nothing of its colour inside.
+            const auto inside = [&](const std::pair<int, int>& pixel) {
+                return pixel.first >= box.left + 2 && pixel.first < box.right - 2 &&
+                       pixel.second >= box.top + 2 && pixel.second < box.bottom - 2;
+            };
+            if (patch.size() >= 20 && std::ranges::any_of(patch, inside))
+                marks.push_back({box, colour == MarkColour::target});
+        }
+    // A number may cut its mark's fill in two; marks side by side stand further apart.
+    for (size_t one = 0; one < marks.size(); ++one)
+        for (size_t other = one + 1; other < marks.size(); ++other) {
+            const ViewRect& a = marks[one].box;
+            const ViewRect& b = marks[other].box;
+            const bool touching = a.left <= b.right + 2 && b.left <= a.right + 2 && a.top <= b.bottom + 2 &&
+                                  b.top <= a.bottom + 2;
+            if (!touching || marks[one].target != marks[other].target) continue;
+            marks[one].box = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                              std::max(a.bottom, b.bottom)};
+            marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(other));
+            other = one;
         }
     return marks;
 }

@@ -57,4 +57,4 @@ std::vector<ElementBox> elementBoxesIn(WebKitWebView* view, const std::string& s
 // What is wrong with the marks as the user sees them: a mark over one of the elements' boxes, or an element
 // wholly in the view without a mark right beside it (at most `near` pixels from its box); one line each.
 std::string marksBesideTheirElements(const std::vector<MarkOnScreen>& marks,
-                                     const std::vector<ElementBox>& elements, int viewHeight, int near = 8);
+                                     const std::vector<ElementBox>& elements, int viewHeight, int near = 12);

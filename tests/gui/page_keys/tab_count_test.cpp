@@ -114,7 +114,8 @@ const ReachedCase reachedCases[] = {
     {.name = "FieldInAFrameOfAnotherSite",
      .page = R"(<input id=a> <a href=#x>x</a> <iframe src="OTHER_SITE/inner" width=300 height=120></iframe>
                 <script>addEventListener('message', (event) => { window.frameTargetAt = event.data; });</script>)",
-     .warnings = inFrame},
+     .warnings = inFrame,
+     .checkMarks = true},
     {.name = "RadioGroup",
      .page = R"(<input id=a> <input type=radio name=size value=s> <input type=radio name=size value=m
                 checked data-target> <input type=radio name=size value=l> <input id=b>)",
@@ -313,6 +314,14 @@ TEST_P(TabCountReachedTest, AppendsTheTabPressesMeasuredWithTheKeyboard) {
             },
             5s))
             << "red " << marks.red << ", green " << marks.green;
+        // One legible mark a press, several on a frame of another site standing for the stops in it, and
+        // none over a field or link (where a page leaves a mark no free place, it may take a frame's corner).
+        std::vector<MarkOnScreen> shown;
+        waitFor([&] { return (shown = marksOnScreen(view())).size() == static_cast<size_t>(*truth); }, 3s);
+        EXPECT_EQ(shown.size(), static_cast<size_t>(*truth));
+        EXPECT_EQ(marksBesideTheirElements(shown, elementBoxesIn(view(), "a, input"),
+                                           gtk_widget_get_allocated_height(GTK_WIDGET(view()))),
+                  "");
     }
 }
 
