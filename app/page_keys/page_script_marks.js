@@ -65,14 +65,20 @@ const boxesOf = (element) => {
 
 // Where the elements are now, in the marks' own coordinates, read in one go: a read after a mark is
 // written lays the page out again.
+// With them, the page's own links and controls, which a mark covers neither where it can help it (but for
+// the large ones, next to which a mark would find no place).
 const placesOf = (elements) => {
     const origin = marks.host.getBoundingClientRect();
     const local = (rect) => ({left: rect.left - origin.left, top: rect.top - origin.top,
         right: rect.right - origin.left, bottom: rect.bottom - origin.top});
-    return new Map(elements.map((element) => {
+    const large = innerWidth * innerHeight / 8;
+    const controls = [...document.querySelectorAll(tabStopKinds)].map((control) => control.getBoundingClientRect())
+        .filter((rect) => rect.width > 0 && rect.height > 0 && rect.width * rect.height < large).map(local);
+    const of = new Map(elements.map((element) => {
         const {box, start, shown} = boxesOf(element);
         return [element, {box: local(box), start: local(start), shown, inView: box}];
     }));
+    return {of, controls};
 };
 
 const overlap = (one, other) => one.left < other.right && other.left < one.right && one.top < other.bottom &&
@@ -124,13 +130,13 @@ const putRows = (places, elements) => {
     const outlineWidth = 3;
     const withOutline = (element, place) => (marks.target?.row.element !== element ? place
         : {...place, box: grownBy(place.box, outlineWidth), start: grownBy(place.start, outlineWidth)});
-    const boxes = [...places].filter(([, place]) => place.shown)
-        .map(([element, place]) => withOutline(element, place).box);
+    const boxes = [...places.of].filter(([, place]) => place.shown)
+        .map(([element, place]) => withOutline(element, place).box).concat(places.controls);
     const rows = [...marks.rows.values()].filter((row) => row.rect && !elements.includes(row.element))
         .map((row) => row.rect);
     for (const element of elements) {
         const row = marks.rows.get(element);
-        const place = places.get(element);
+        const place = places.of.get(element);
         const found = place.shown ? placeFor(withOutline(element, place), row, boxes, rows) : null;
         row.rect = found?.rect ?? null;
         row.view.style.display = found ? 'flex' : 'none';
@@ -219,7 +225,11 @@ const showMarks = (shown) => {
     const addedElements = [...new Set(added.map((mark) => mark.element))];
     const places = placesOf([...new Set([...marks.rows.keys(), ...addedElements])]);
     if (marks.target) {
-        marks.target.mark.style.background = stopColour;
+        // A new mark in its place: the engine was seen to leave the old colour on the screen when only the
+        // colour changed.
+        const stop = marks.target.mark.cloneNode(true);
+        stop.style.background = stopColour;
+        marks.target.mark.replaceWith(stop);
         marks.target.row.outline?.remove();
         marks.target.row.outline = null;
         marks.target = null;
@@ -238,6 +248,6 @@ const showMarks = (shown) => {
     });
     putRows(places, addedElements);
     marks.shown = shown;
-    if (marks.target) keepInView(marks.target.row.element, places.get(marks.target.row.element).inView);
+    if (marks.target) keepInView(marks.target.row.element, places.of.get(marks.target.row.element).inView);
 };
 addEventListener('mousedown', clearMarks, true);
