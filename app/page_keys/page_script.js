@@ -22,6 +22,7 @@
     if (framePath !== '') return;
 
     // @PART page_script_marks.js
+    // @PART page_script_mark_places.js
     // @PART page_script_kept_in_view.js
 
     // What the program asks of the page through its own world.

@@ -2,9 +2,9 @@
 // Labels each element the program names with a short text (a count's stops 1 to n), the last as the
 // target, until the user clicks or the page goes. They live in a closed shadow tree: the page's style does
 // not reach them, and its script cannot read them. A mark sits outside its element's box, so that the
-// element's own text and control stay in sight, at the first place beside it that covers no other marked
-// element (above its start and a little to the left, to its left, above, below, to its right); several
-// marks on one element stand in a row. They follow their elements as the page and the boxes in it scroll.
+// element's own text and control stay in sight, where it covers no other stop or control if it can (see
+// page_script_mark_places.js); several marks on one element stand in a row. They follow their elements as
+// the page, the boxes in it and its frames scroll.
 const stopColour = '#c62828';
 const targetColour = '#0a7d2c';
 // A mark as drawn, in its usual size and in a small one for where the usual finds no free place (between
@@ -22,12 +22,6 @@ const markSizes = [
 const markStyle = ({line, least, side, style}) => 'all: initial; display: block; box-sizing: content-box; ' +
     `min-width: ${least}px; height: ${line}px; padding: 1px ${side}px; text-align: center; ` +
     `white-space: nowrap; color: white; ${style}`;
-const outerHeight = ({ring, line}) => line + 2 + 2 * ring;
-const outerWidth = ({ring, least, side, perCharacter}, label) =>
-    Math.max(least, perCharacter * label.length) + 2 * side + 2 * ring;
-// How far a mark above or below reaches over where the element starts, so that it is seen to be the
-// element's.
-const markReach = 6;
 let marks = null;
 const clearMarks = () => {
     marks?.host.remove();
@@ -45,28 +39,9 @@ const startMarks = () => {
     marks = {host, shadow, shown: [], rows: new Map(), target: null, placing: false};
 };
 
-// Where an element is in the main frame's view, through the frames around it.
-const boxesOf = (element) => {
-    let left = 0;
-    let top = 0;
-    for (let frame = element.ownerDocument.defaultView?.frameElement; frame;
-        frame = frame.ownerDocument.defaultView?.frameElement) {
-        const frameBox = frame.getBoundingClientRect();
-        left += frameBox.left + frame.clientLeft;
-        top += frameBox.top + frame.clientTop;
-    }
-    const shift = (rect) => ({left: rect.left + left, top: rect.top + top, right: rect.right + left,
-        bottom: rect.bottom + top});
-    const rects = element.getClientRects();
-    const box = element.getBoundingClientRect();
-    // A link broken over two lines is marked where it starts, not at the corner of both.
-    return {box: shift(box), start: shift(rects[0] ?? box), shown: element.isConnected && rects.length > 0};
-};
-
-// Where the elements are now, in the marks' own coordinates, read in one go: a read after a mark is
-// written lays the page out again.
-// With them, the page's own links and controls, which a mark covers neither where it can help it (but for
-// the large ones, next to which a mark would find no place).
+// Where the elements are now, in the marks' own coordinates, and the page's own links and controls, which
+// a mark keeps clear of where it can (but for large ones, beside which no mark would find a place); read
+// in one go, since a read after a mark is written lays the page out again.
 const placesOf = (elements) => {
     const origin = marks.host.getBoundingClientRect();
     const local = (rect) => ({left: rect.left - origin.left, top: rect.top - origin.top,
@@ -81,48 +56,6 @@ const placesOf = (elements) => {
     return {of, controls};
 };
 
-const overlap = (one, other) => one.left < other.right && other.left < one.right && one.top < other.bottom &&
-    other.top < one.bottom;
-const overlapArea = (one, other) => Math.max(0, Math.min(one.right, other.right) - Math.max(one.left, other.left)) *
-    Math.max(0, Math.min(one.bottom, other.bottom) - Math.max(one.top, other.top));
-const grownBy = (rect, by) => ({left: rect.left - by, top: rect.top - by, right: rect.right + by,
-    bottom: rect.bottom + by});
-// The place beside the element for a row of marks of that size, at the first of these that stays on the
-// page and covers no marked element nor another row: above its start and a little to the left, to its
-// left, above, below, to its right.
-const placesBeside = ({box, start}, size, width) => {
-    const height = outerHeight(size);
-    const middle = (start.top + start.bottom - height) / 2;
-    return [
-        [start.left + markReach - width, start.top - size.gap - height],
-        [start.left - size.gap - width, middle],
-        [start.left, start.top - size.gap - height],
-        [start.left + markReach - width, box.bottom + size.gap],
-        [box.right + size.gap, middle],
-    ].map(([left, top]) => {
-        const [x, y] = [Math.max(0, left), Math.max(0, top)];
-        return {left: x, top: y, right: x + width, bottom: y + height};
-    });
-};
-const placeFor = (place, row, boxes, rows) => {
-    for (const size of markSizes) {
-        const width = row.labels.reduce((sum, label) => sum + outerWidth(size, label), 0);
-        const obstacles = [...boxes.map((box) => grownBy(box, size.gap)), ...rows];
-        const free = placesBeside(place, size, width)
-            .find((rect) => !obstacles.some((obstacle) => overlap(rect, obstacle)));
-        if (free) return {rect: free, size};
-    }
-    // Without a free place, the small size where it hides least: of another row's numbers first, then of
-    // each element as a share of it (a corner of a frame rather than a whole short link); never of its own.
-    const size = markSizes[markSizes.length - 1];
-    const width = row.labels.reduce((sum, label) => sum + outerWidth(size, label), 0);
-    const share = (rect, box) => overlapArea(rect, box) / Math.max(1, overlapArea(box, box));
-    const covered = (rect) => boxes.reduce((sum, box) => sum + share(rect, box), 0) +
-        rows.reduce((sum, other) => sum + 100 * share(rect, other), 0);
-    const beside = placesBeside(place, size, width).filter((rect) => !overlap(rect, place.box));
-    const rect = beside.reduce((best, other) => (covered(other) < covered(best) ? other : best), beside[0]);
-    return rect ? {rect, size} : null;
-};
 // Puts the rows of the elements named at their places, clear of every marked element's box and of the
 // rows placed before them.
 const putRows = (places, elements) => {
