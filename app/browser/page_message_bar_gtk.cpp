@@ -1,5 +1,6 @@
 #include "browser/page_message_bar_gtk.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/browser/page_loading.h"
@@ -40,9 +41,9 @@ PageMessageBar::PageMessageBar() {
     w.textScroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(w.textScroller), GTK_POLICY_NEVER,
                                    GTK_POLICY_AUTOMATIC);
-    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(w.textScroller), TRUE);
     gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(w.textScroller), maxTextHeight);
     gtk_container_add(GTK_CONTAINER(w.textScroller), w.text);
+    g_signal_connect(w.text, "size-allocate", G_CALLBACK(guarded<&PageMessageBar::OnTextAllocated>), this);
     // The scroll bar's long slider would make even a one-line message three lines high.
     addWidgetStyle(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(w.textScroller)),
                    "scrollbar slider { min-height: 8px; }");
@@ -110,6 +111,7 @@ PageMessageBar::~PageMessageBar() {
     if (focusBeforeQuestion_ != nullptr)
         g_object_remove_weak_pointer(G_OBJECT(focusBeforeQuestion_),
                                      reinterpret_cast<gpointer*>(&focusBeforeQuestion_));
+    if (textHeightDue_ != 0) g_source_remove(textHeightDue_);
     g_object_unref(widgets_.bar);
 }
 
@@ -295,6 +297,27 @@ void PageMessageBar::OnStop(GtkButton*, gpointer self) {
 void PageMessageBar::OnStopLoading(GtkButton*, gpointer self) {
     auto* bar = static_cast<PageMessageBar*>(self);
     if (std::function<void()> onStop = bar->onStopLoading_) onStop();
+}
+
+// The scroller's own height for its text is the text's without its width, which for a text that wraps is a
+// line or more off either way: it takes the text's height at the width the text got, up to its limit. Set
+// once the allocation is over, since a change of size asked for during one is lost.
+void PageMessageBar::OnTextAllocated(GtkWidget* text, GdkRectangle* allocation, gpointer self) {
+    auto* bar = static_cast<PageMessageBar*>(self);
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_height_for_width(text, allocation->width, &minimum, &natural);
+    bar->textHeight_ = std::min(natural, maxTextHeight);
+    GtkScrolledWindow* scroller = GTK_SCROLLED_WINDOW(bar->widgets_.textScroller);
+    if (gtk_scrolled_window_get_min_content_height(scroller) != bar->textHeight_ && bar->textHeightDue_ == 0)
+        bar->textHeightDue_ = g_idle_add(guarded<&PageMessageBar::SetTextHeight>, self);
+}
+
+gboolean PageMessageBar::SetTextHeight(gpointer self) {
+    auto* bar = static_cast<PageMessageBar*>(self);
+    bar->textHeightDue_ = 0;
+    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(bar->widgets_.textScroller),
+                                               bar->textHeight_);
+    return G_SOURCE_REMOVE;
 }
 
 // Closing the bar ends all it shows: a lasting state (a count, a recording) is stopped as its button stops

@@ -99,8 +99,13 @@ private:
     static void OnStopLoading(GtkButton*, gpointer self);
     static void OnClose(GtkInfoBar*, gint response, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* key, gpointer self);
+    static void OnTextAllocated(GtkWidget* text, GdkRectangle* allocation, gpointer self);
+    static gboolean SetTextHeight(gpointer self);
 
     Widgets widgets_;
+    // The text's height at its width, and the idle source that gives it to the scroller.
+    int textHeight_ = 0;
+    guint textHeightDue_ = 0;
     mirunea::PageMessages messages_;
     std::string question_;
     std::string questionHeading_;

@@ -229,8 +229,8 @@ void WebViewKeyPage::CancelQuestions() {
     questions_ = g_cancellable_new();
 }
 
-void WebViewKeyPage::ShowMarks(const std::vector<std::string>& keys) {
-    showMarks(view_, keys);
+void WebViewKeyPage::ShowMarks(const std::vector<mirunea::PageMark>& marks) {
+    showMarks(view_, marks);
 }
 
 void WebViewKeyPage::WatchForRecording(bool on) {

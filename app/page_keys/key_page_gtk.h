@@ -33,7 +33,7 @@ public:
     void Type(const std::string& text) override;
     void AskWhereTheFocusIs(const std::string& targetKey, std::function<void(FocusAnswer)> answer) override;
     void CancelQuestions() override;
-    void ShowMarks(const std::vector<std::string>& keys) override;
+    void ShowMarks(const std::vector<mirunea::PageMark>& marks) override;
     void WatchForRecording(bool on) override;
     void WatchForPlaying(bool on) override;
     std::unique_ptr<KeyPage> NewPageOutOfSight() override;

@@ -217,6 +217,8 @@ void PageKeysMenu::CountToMenuTarget() {
     mirunea::CountPlan plan = mirunea::countPlanFor(script_.scriptText(), address, page_.CameFromAFormSent());
     if (plan.start == mirunea::CountStart::formPageWithoutScript)
         return bar_.Add(mirunea::formPageCountRefusedMessage());
+    // The bar that shows the count takes the view's lower part, where the element may be.
+    keepInView(view_, counted.key);
     // The count is a lasting state with a way to cancel it, since it takes a few seconds.
     bar_.ShowState(mirunea::tabCountStartedMessage(counted.element), mirunea::tabCountCancelLabel, [this] {
         counter_.Cancel();
@@ -235,7 +237,7 @@ void PageKeysMenu::TellCount(const mirunea::ReportedElement& target, mirunea::Ta
     for (const std::string& line : mirunea::tabCountLines(result.outcome)) script_.appendLine(line);
     bar_.Add(mirunea::tabCountMessage(target.element, result.outcome));
     if (result.trail.empty()) return;
-    page_.ShowMarks(result.trail);
+    page_.ShowMarks(mirunea::numberedMarks(result.trail));
 }
 
 // A count is for the page the user looked at; another page makes it meaningless.

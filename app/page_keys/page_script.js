@@ -23,10 +23,17 @@
     if (framePath !== '') return;
 
     // @PART page_script_marks.js
+    // @PART page_script_mark_places.js
+    // @PART page_script_kept_in_view.js
 
     // What the program asks of the page through its own world.
     globalThis.miruneaPageKeys = {
-        showMarks,
+        // `keys` and `labels` one a line, the last the target.
+        showMarks: (keys, labels) => showMarks(keys.map((key, index) => ({key, label: labels[index] ?? ''}))),
+        keepInView: (key) => {
+            const found = locate(key);
+            if (found) keepInView(found.element);
+        },
         // The element with the keyboard focus, described; null when the page itself has it.
         focused: () => {
             const element = focusedElement();

@@ -82,14 +82,28 @@ std::optional<mirunea::ReportedElement> reportedElement(JSCValue* value) {
     return reported;
 }
 
-void showMarks(WebKitWebView* view, const std::vector<std::string>& keys) {
-    // Keys are JSON texts, which never hold a raw line break.
-    std::string joined;
-    for (const std::string& key : keys) joined += (joined.empty() ? "" : "\n") + key;
+void showMarks(WebKitWebView* view, const std::vector<mirunea::PageMark>& marks) {
+    // Keys are JSON texts, which never hold a raw line break, and labels are one line each.
+    std::string keys;
+    std::string labels;
+    for (const mirunea::PageMark& mark : marks) {
+        const char* between = keys.empty() ? "" : "\n";
+        keys += between + mark.key;
+        labels += between + mark.label;
+    }
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(joined.c_str()));
-    callInWorld(view, "miruneaPageKeys.showMarks(keys.split('\\n'));", g_variant_builder_end(&arguments));
+    g_variant_builder_add(&arguments, "{sv}", "keys", g_variant_new_string(keys.c_str()));
+    g_variant_builder_add(&arguments, "{sv}", "labels", g_variant_new_string(labels.c_str()));
+    callInWorld(view, "miruneaPageKeys.showMarks(keys.split('\\n'), labels.split('\\n'));",
+                g_variant_builder_end(&arguments));
+}
+
+void keepInView(WebKitWebView* view, const std::string& key) {
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&arguments, "{sv}", "key", g_variant_new_string(key.c_str()));
+    callInWorld(view, "miruneaPageKeys.keepInView(key);", g_variant_builder_end(&arguments));
 }
 
 void callInWorld(WebKitWebView* view, const char* body, GVariant* arguments) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/page_keys/key_page.h"
 #include "core/page_keys/page_script_message.h"
 
 // The program's script world in one web view. It puts the script into every frame of every page the
@@ -37,9 +38,12 @@ std::optional<mirunea::ReportedElement> reportedElement(JSCValue* value);
 bool booleanProperty(JSCValue* object, const char* name);
 std::optional<mirunea::ReportedElement> elementProperty(JSCValue* object, const char* name);
 
-// Numbers the elements the keys name on the view's page, 1 to n in order, the last as the target (see
-// showMarks in page_script.js).
-void showMarks(WebKitWebView* view, const std::vector<std::string>& keys);
+// Labels the elements the marks name on the view's page, the last as the target (see
+// page_script_marks.js).
+void showMarks(WebKitWebView* view, const std::vector<mirunea::PageMark>& marks);
+// Keeps the element the key names clear of the view's edges as the view changes size, until the user
+// clicks or the next marks (see page_script_kept_in_view.js).
+void keepInView(WebKitWebView* view, const std::string& key);
 
 // Runs a function body in the program's world of the view's page with the named arguments (a{sv},
 // floating), not waiting for its end.

@@ -12,6 +12,21 @@
 
 namespace mirunea {
 
+// An element to label on the page: its key, and a short text of one line (a Tab stop's ordinal, or the
+// number of the script's line).
+struct PageMark {
+    std::string key;
+    std::string label;
+    bool operator==(const PageMark&) const = default;
+};
+
+// The keys' marks labelled 1 to n in their order.
+inline std::vector<PageMark> numberedMarks(const std::vector<std::string>& keys) {
+    std::vector<PageMark> marks;
+    for (const std::string& key : keys) marks.push_back({key, std::to_string(marks.size() + 1)});
+    return marks;
+}
+
 // A web page as the key features use it, whichever engine shows it: the pane's own, or one out of the
 // user's sight. The program's page script runs in every frame of every page it loads, in a script world
 // of the program's own that the page can neither see nor change. Every call and every callback comes on
@@ -73,9 +88,9 @@ public:
                                     std::function<void(FocusAnswer)> answer) = 0;
     virtual void CancelQuestions() = 0;
 
-    // Numbers the elements the keys name, 1 to n in order, the last as the target, until the next call,
-    // click or page.
-    virtual void ShowMarks(const std::vector<std::string>& keys) = 0;
+    // Labels the elements the marks name, the last as the target, until the next call, click or page; the
+    // target is kept clear of the view's edges.
+    virtual void ShowMarks(const std::vector<PageMark>& marks) = 0;
     // While on, the page script tells the keys pressed, the fields typed into, focus moves and clicks, in
     // every frame from each document's start.
     virtual void WatchForRecording(bool on) = 0;

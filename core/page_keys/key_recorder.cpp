@@ -150,7 +150,7 @@ void KeyRecorder::FocusReached(const ReportedElement& focused) {
 void KeyRecorder::DrawMarks() {
     if (marksDue_) page_.CancelTimer(*marksDue_);
     marksDue_.reset();
-    page_.ShowMarks(runTrail_);
+    page_.ShowMarks(numberedMarks(runTrail_));
 }
 
 void KeyRecorder::ForgetRunTrail() {

@@ -101,10 +101,8 @@ void ScriptPlayer::LineDone(const ScriptStep& step, const std::optional<Reported
         markedPage_ = page_.Address();
     }
     if (!focus) return;
-    marks_.emplace_back(focus->key, step.lineNumber);
-    std::vector<std::string> keys;
-    for (const auto& [key, lineNumber] : marks_) keys.push_back(key);
-    page_.ShowMarks(keys);
+    marks_.push_back({focus->key, std::to_string(step.lineNumber)});
+    page_.ShowMarks(marks_);
 }
 
 void ScriptPlayer::Ended(StepRunner::Outcome outcome) {

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/page_keys/key_page.h"
@@ -68,8 +67,9 @@ private:
     int linesDone_ = 0;
     int lineUnderWay_ = 0;
     std::string lineUnderWayText_;
-    // The marks on the page shown: the element each line left the focus on, with the line's number.
-    std::vector<std::pair<std::string, int>> marks_;
+    // The marks on the page shown: the element each line left the focus on, labelled with the line's
+    // number.
+    std::vector<PageMark> marks_;
     std::string markedPage_;
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,7 +51,7 @@ public:
     std::vector<mirunea::RecordedKey> keysPressed;
     // What was typed, into which element.
     std::vector<std::pair<std::string, std::string>> typed;
-    std::vector<std::vector<std::string>> marksShown;
+    std::vector<std::vector<mirunea::PageMark>> marksShown;
     bool watchingForRecording = false;
     bool watchingForPlaying = false;
     int pagesMadeOutOfSight = 0;
@@ -114,7 +115,7 @@ public:
     }
     void CancelQuestions() override { ++questionNumber_; }
 
-    void ShowMarks(const std::vector<std::string>& keys) override { marksShown.push_back(keys); }
+    void ShowMarks(const std::vector<mirunea::PageMark>& marks) override { marksShown.push_back(marks); }
     void WatchForRecording(bool on) override { watchingForRecording = on; }
     void WatchForPlaying(bool on) override { watchingForPlaying = on; }
 
@@ -249,6 +250,13 @@ private:
     std::string address_;
     std::optional<int> focus_;
 };
+
+namespace mirunea {
+// A mark as a failed expectation shows it.
+inline void PrintTo(const PageMark& mark, std::ostream* out) {
+    *out << mark.label << " on " << mark.key;
+}
+}  // namespace mirunea
 
 // An element as the page describes it, labelled by its key.
 inline std::pair<std::string, mirunea::PageElement> described(const char* key, const char* tag,

@@ -191,11 +191,12 @@ TEST(KeyRecorder, ATabRunsMarksAreDrawnOnceTheTabsPauseAndWhenTheRunEnds) {
     recording.page.Tell(key("tab", "password"));
     EXPECT_TRUE(recording.page.marksShown.empty()) << "not at each press of a held key";
     recording.page.Run(KeyRecorder::marksPause);
-    EXPECT_EQ(recording.page.marksShown, (std::vector<std::vector<std::string>>{{"id", "password"}}));
+    using Marks = std::vector<mirunea::PageMark>;
+    EXPECT_EQ(recording.page.marksShown, (std::vector<Marks>{{{"id", "1"}, {"password", "2"}}}));
 
     recording.page.Tell(key("tab", "button"));
     recording.page.Tell(key("space"));
-    EXPECT_EQ(recording.page.marksShown.back(), (std::vector<std::string>{"id", "password", "button"}));
+    EXPECT_EQ(recording.page.marksShown.back(), (Marks{{"id", "1"}, {"password", "2"}, {"button", "3"}}));
     recording.page.Run();
     EXPECT_EQ(recording.page.marksShown.size(), 2u);
 }

@@ -66,7 +66,7 @@ TEST(ScriptPlayer, PlaysALoginToItsEndShowingEachLineAndWhereItLeftTheFocus) {
     EXPECT_EQ(play.typedInto("pass"), mirunea::standInFor(mirunea::AccountValue::password));
     // Each line's focus, on the login page; the page after sending starts the marks anew.
     ASSERT_GE(play.page.marksShown.size(), 2u);
-    EXPECT_EQ(play.page.marksShown[1], (std::vector<std::string>{"id", "id"}));
+    EXPECT_EQ(play.page.marksShown[1], (std::vector<mirunea::PageMark>{{"id", "2"}, {"id", "3"}}));
     EXPECT_EQ(play.questions.size(), 1u);
     EXPECT_EQ(play.page.loads.size(), 1u);
     EXPECT_FALSE(play.inState);

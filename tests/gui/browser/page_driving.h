@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/toolkit_wait.h"
 
@@ -33,3 +34,28 @@ struct MarkColours {
     bool green = false;
 };
 MarkColours markColoursOnScreen(WebKitWebView* view);
+
+// A rectangle in the view's coordinates, which are the page's CSS pixels there: right and bottom outside.
+struct ViewRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+// Each mark shown over the view, as the user sees it: a patch of a mark's red or green fill (the
+// target's thin outline is none).
+struct MarkOnScreen {
+    ViewRect box;
+    bool target = false;
+};
+std::vector<MarkOnScreen> marksOnScreen(WebKitWebView* view);
+// The border boxes of the main frame's elements the selector finds, each named by its id.
+struct ElementBox {
+    std::string id;
+    ViewRect box;
+};
+std::vector<ElementBox> elementBoxesIn(WebKitWebView* view, const std::string& selector);
+// What is wrong with the marks as the user sees them: a mark over one of the elements' boxes, or an element
+// wholly in the view without a mark right beside it (at most `near` pixels from its box); one line each.
+std::string marksBesideTheirElements(const std::vector<MarkOnScreen>& marks,
+                                     const std::vector<ElementBox>& elements, int viewHeight, int near = 12);

@@ -62,12 +62,16 @@ GdkRectangle placeInBar(GtkWidget* widget, GtkWidget* bar) {
 }
 
 TEST_F(BrowserMessagesTest, EveryMessageShowsWholeAboveTheButtonsInABarNoTallerThanItNeeds) {
-    // A one-line message, the redirect warning's four lines and, with the buttons of several messages, both.
+    // A one-line message, the redirect warning's four lines and, with the buttons of several messages, both;
     const std::string fourLines =
         "数えたページはアドレス欄のアドレスと違います。\\n数えたのはリダイレクトの先です。\\n"
         "Tab の数は先のページのものです。\\nTai-Open の行が開くのはアドレス欄のアドレスです。";
+    // And a long line that the bar wraps.
+    const std::string wrapped =
+        "スクリプトに Tai-Open の行がないので、読み込んだばかりのページの先頭から数えました。"
+        "ページを開く行を先に書くと、そのページを開いたところから数えます。";
     const std::string scripts[] = {"alert('保存しました。')", "alert('" + fourLines + "')",
-                                   "alert('一つ目'); alert('" + fourLines + "')"};
+                                   "alert('一つ目'); alert('" + fourLines + "')", "alert('" + wrapped + "')"};
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);
         server.serve("/alerts", {.body = "<title>alerting</title><script>" + script +

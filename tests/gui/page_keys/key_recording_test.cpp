@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -346,6 +347,32 @@ TEST_F(KeyRecordingTest, ATabRunShowsItsRunningCountOnThePage) {
         3s))
         << "red " << marks.red << ", green " << marks.green;
     EXPECT_NE(stateText().find("Tab 2"), std::string::npos) << stateText();
+}
+
+// The running count's latest mark stands beside the element the focus reached, also when the focus
+// scrolled the page down to it.
+TEST_F(KeyRecordingTest, ATabRunsLatestMarkStaysBesideItsElementAfterThePageScrolls) {
+    server.serve("/page", {.body = page(R"(<input id=a> <div style="height: 900px"></div>
+        <button id=b>送信</button> <input id=c> <div style="height: 900px"></div>)")});
+    loadTyped(server.url("/page"));
+    ASSERT_TRUE(waitForTitle("ready"));
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    ASSERT_NO_FATAL_FAILURE(givePageTheKeyboard());
+    Keyboard keys(*form);
+    for (const char* reached : {"a", "b", "c"}) {
+        ASSERT_NO_FATAL_FAILURE(run(::press(WXK_TAB), keys));
+        std::string wrong;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                std::vector<MarkOnScreen> latest = marksOnScreen(view());
+                std::erase_if(latest, [](const MarkOnScreen& mark) { return !mark.target; });
+                wrong = marksBesideTheirElements(latest, elementBoxesIn(view(), std::string("#") + reached),
+                                                 gtk_widget_get_allocated_height(GTK_WIDGET(view())));
+                return !latest.empty() && wrong.empty();
+            },
+            3s))
+            << reached << ": " << wrong;
+    }
 }
 
 void PrintTo(const RecordingCase& recording, std::ostream* out) {

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -114,7 +115,8 @@ const ReachedCase reachedCases[] = {
     {.name = "FieldInAFrameOfAnotherSite",
      .page = R"(<input id=a> <a href=#x>x</a> <iframe src="OTHER_SITE/inner" width=300 height=120></iframe>
                 <script>addEventListener('message', (event) => { window.frameTargetAt = event.data; });</script>)",
-     .warnings = inFrame},
+     .warnings = inFrame,
+     .checkMarks = true},
     {.name = "RadioGroup",
      .page = R"(<input id=a> <input type=radio name=size value=s> <input type=radio name=size value=m
                 checked data-target> <input type=radio name=size value=l> <input id=b>)",
@@ -313,6 +315,14 @@ TEST_P(TabCountReachedTest, AppendsTheTabPressesMeasuredWithTheKeyboard) {
             },
             5s))
             << "red " << marks.red << ", green " << marks.green;
+        // One legible mark a press, several on a frame of another site standing for the stops in it, and
+        // none over a field or link (where a page leaves a mark no free place, it may take a frame's corner).
+        std::vector<MarkOnScreen> shown;
+        waitFor([&] { return (shown = marksOnScreen(view())).size() == static_cast<size_t>(*truth); }, 3s);
+        EXPECT_EQ(shown.size(), static_cast<size_t>(*truth));
+        EXPECT_EQ(marksBesideTheirElements(shown, elementBoxesIn(view(), "a, input"),
+                                           gtk_widget_get_allocated_height(GTK_WIDGET(view()))),
+                  "");
     }
 }
 
@@ -323,6 +333,76 @@ void PrintTo(const ReachedCase& page, std::ostream* out) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, TabCountReachedTest, testing::ValuesIn(reachedCases),
                          [](const testing::TestParamInfo<ReachedCase>& page) { return page.param.name; });
+
+// Links, check boxes, a radio button and fields, two of them in a box that scrolls, on a page that scrolls:
+// the button is the tenth Tab stop.
+constexpr const char* pageOfMarkedStops =
+    R"(<style>body { margin: 12px; } label { margin-right: 12px; }</style> <h3>会員ページ</h3>
+    <p><a id=home href=#1>ホーム</a> | <a id=help href=#2>ヘルプ</a> | <a id=about href=#3>会社概要</a></p>
+    <p><label><input type=checkbox id=keep> 保存する</label><label><input type=checkbox id=tell> 通知する</label>
+        <label><input type=radio name=answer id=yes checked> はい</label></p>
+    <div id=box tabindex=-1 style="height: 90px; width: 300px; overflow: auto; border: 1px solid gray">
+        <p><a id=terms href=#4>規約</a></p><p><input id=name placeholder=名前></p><div style="height: 300px"></div></div>
+    <p><input id=user placeholder=ID> <button id=send data-target>送信</button></p>
+    <div style="height: 1500px"></div>)";
+constexpr const char* markedStops = "a, input, button";
+
+// Each mark stands beside its element, leaving the element's text and control in sight, and stays beside
+// it as the page and a box in it scroll.
+TEST_F(TabCountTest, MarksStandBesideTheirElementsAndFollowThemAsThePageScrolls) {
+    servePage(pageOfMarkedStops);
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    rightClickTarget();
+    ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
+    ASSERT_NE(barText().find("Tab[10] を追加しました"), std::string::npos) << barText();
+    const int viewHeight = gtk_widget_get_allocated_height(GTK_WIDGET(view()));
+    std::vector<MarkOnScreen> marks;
+    waitFor([&] { return (marks = marksOnScreen(view())).size() >= 10; }, 5s);
+    EXPECT_EQ(marks.size(), 10u) << "a mark of its own for each stop";
+    EXPECT_EQ(std::ranges::count_if(marks, &MarkOnScreen::target), 1);
+    EXPECT_EQ(marksBesideTheirElements(marks, elementBoxesIn(view(), markedStops), viewHeight), "");
+
+    evaluate("document.getElementById('box').scrollTop = 12; scrollBy(0, 40); ''");
+    pumpEvents(300ms);
+    EXPECT_EQ(
+        marksBesideTheirElements(marksOnScreen(view()), elementBoxesIn(view(), markedStops), viewHeight), "");
+}
+
+// The bar below the page takes the view's lower part while it shows the count and its result: a target at
+// the bottom of the view comes up from under it.
+TEST_F(TabCountTest, TheBarLeavesTheElementItCountsToInSight) {
+    servePage("<p>…</p>");
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    const PageMessageBar::Widgets& bar = messageBar(pane());
+    ASSERT_FALSE(barShown(bar));
+    const int heightWithoutBar = gtk_widget_get_allocated_height(GTK_WIDGET(view()));
+    servePage("<div style='height: " + std::to_string(heightWithoutBar - 60) +
+              "px'></div><p><input id=user> <button id=send data-target>送信</button></p>"
+              "<div style='height: 2000px'></div>");
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    const auto targetInSight = [&] {
+        const std::vector<ElementBox> target = elementBoxesIn(view(), "[data-target]");
+        return target.size() == 1 && target[0].box.top >= 0 &&
+               target[0].box.bottom <= gtk_widget_get_allocated_height(GTK_WIDGET(view()));
+    };
+    ASSERT_TRUE(targetInSight()) << "the page does not start with the target in sight";
+
+    rightClickTarget();
+    ASSERT_NO_FATAL_FAILURE(chooseCountItem());
+    ASSERT_TRUE(waitFor([&] { return gtk_widget_get_visible(bar.stop); }, 5s))
+        << "the count's state never showed";
+    EXPECT_TRUE(waitFor(targetInSight, 3s)) << "under the bar while counting";
+    ASSERT_NO_FATAL_FAILURE(waitForCountMessage());
+    EXPECT_TRUE(waitFor(targetInSight, 3s)) << "under the bar once counted";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const std::vector<MarkOnScreen> marks = marksOnScreen(view());
+            return std::ranges::any_of(marks, &MarkOnScreen::target);
+        },
+        3s))
+        << "the target's mark is not in sight";
+}
 
 struct RefusedCase {
     const char* name;
