@@ -108,9 +108,9 @@ void StepRunner::StartStep(const ScriptStep& step) {
                 pressesDone_ = 0;
                 PressNext(action.key, action.times);
             } else if constexpr (std::is_same_v<Action, TypeAccountValue>) {
-                Type(standInFor(action.value), action.value == AccountValue::password);
+                Type(standInFor(action.value), action.value);
             } else if constexpr (std::is_same_v<Action, TypeRandomText>) {
-                Type(standInFor(action), false);
+                Type(standInFor(action), std::nullopt);
             } else if constexpr (std::is_same_v<Action, WaitSeconds>) {
                 timer_ = page_.After(std::chrono::seconds(action.seconds), [this] {
                     timer_.reset();
@@ -178,15 +178,18 @@ void StepRunner::PressOnce(RecordedKey key, int times) {
     }
 }
 
-void StepRunner::Type(const std::string& text, bool intoPasswordField) {
-    AskWhereTheFocusIs([this, text, intoPasswordField](KeyPage::FocusAnswer answer) {
+void StepRunner::Type(const std::string& text, std::optional<AccountValue> value) {
+    AskWhereTheFocusIs([this, text, value](KeyPage::FocusAnswer answer) {
         if (!answer.focused) focus_.reset();
         const FieldKind kind = focus_ ? fieldKindOf(focus_->element) : FieldKind::none;
-        if (intoPasswordField && kind != FieldKind::password)
+        if (value == AccountValue::password && kind != FieldKind::password)
             return Fail(notTheField(focus_, "はパスワード欄ではありません。"));
-        // The ID or mail address in a password field is the slip a count one off makes.
-        if (!intoPasswordField && kind == FieldKind::password)
-            return Fail(notTheField(focus_, "はパスワード欄です。"));
+        // The ID or mail address in a password field is the slip a count one off makes; random text may
+        // well be a new password.
+        if (value && value != AccountValue::password && kind == FieldKind::password)
+            return Fail(notTheField(focus_, std::string("に") +
+                                                (value == AccountValue::id ? " ID " : "メールアドレス") +
+                                                "を入力することになります。"));
         if (kind == FieldKind::none) return Fail(notTheField(focus_, "は文字を入力する欄ではありません。"));
         if (pace_.betweenCharacters.count() == 0) {
             page_.Type(text);

@@ -71,7 +71,8 @@ private:
     void PressOnce(RecordedKey key, int times);
     // Space and Alt+Enter act on the focused element: what they would do there is looked at first.
     void PressOnElement(RecordedKey key);
-    void Type(const std::string& text, bool intoPasswordField);
+    // The account's value, or random text when there is none.
+    void Type(const std::string& text, std::optional<AccountValue> value);
     void TypeFrom(const std::string& text, size_t at);
     void AfterPause(std::chrono::milliseconds pause, std::function<void()> then);
     // Waits until no load runs and the page is quiet (see QuietWait), then goes on.

@@ -111,7 +111,8 @@ TEST_P(ScriptPlayerStops, AtTheWrongLineSelectingItAndSayingWhatHappened) {
 
 INSTANTIATE_TEST_SUITE_P(
     , ScriptPlayerStops,
-    testing::Values(WrongLine{"a count one too many", "Tai-Open=x\nTab[4]\nTai-ID\n", 3, "パスワード欄"},
+    testing::Values(WrongLine{"a count one too many", "Tai-Open=x\nTab[4]\nTai-ID\n", 3,
+                              "パスワード欄「pass」に ID を入力"},
                     WrongLine{"a count one too few", "Tai-Open=x\nTab[2]\nTai-ID\n", 3, "リンク"},
                     WrongLine{"a placeholder left in", "Tai-Open=x\nTab[*]\nTai-ID\n", 2, "Tab[*]"},
                     WrongLine{"the password where the ID field has the focus",

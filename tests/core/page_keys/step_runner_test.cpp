@@ -122,6 +122,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Tai-Open=x\nTab[5]\nSpace\nTab[1]\n", 3, "ページを読み込めませんでした",
                                 2}));
 
+// A registration page's new password may be random text; the ID or mail address there is a count gone
+// wrong.
+TEST(StepRunner, OnlyRandomTextGoesIntoAPasswordFieldBesidesThePassword) {
+    StepsRun random(fakeLoginPage(), "Tai-Open=x\nTab[4]\nTai-Random[a:8]\n");
+    ASSERT_TRUE(random.outcome.has_value());
+    EXPECT_FALSE(random.outcome->failedAt.has_value()) << random.outcome->why;
+    StepsRun mail(fakeLoginPage(), "Tai-Open=x\nTab[4]\nTai-mail\n");
+    ASSERT_TRUE(mail.outcome.has_value());
+    ASSERT_TRUE(mail.outcome->failedAt.has_value());
+    EXPECT_EQ(mail.outcome->why,
+              "フォーカスのあるパスワード欄「pass」にメールアドレスを入力することになります。");
+}
+
 TEST(StepRunner, AWaitTakesItsSecondsOnThePagesClock) {
     FakeKeyPage::Page page = fakeLoginPage();
     StepsRun run(page, "Tai-Open=x\n");

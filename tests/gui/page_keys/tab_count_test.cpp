@@ -878,7 +878,11 @@ const CountedPage lateSecondStep = {
     .script = {}};
 
 const WrongScript wrongScripts[] = {
-    {"OneTabTooMany", "Login", {"Tab[6]", "Tai-ID", "Tab[1]", "Tai-Pass"}, 3, "パスワード欄です"},
+    {"OneTabTooMany",
+     "Login",
+     {"Tab[6]", "Tai-ID", "Tab[1]", "Tai-Pass"},
+     3,
+     "パスワード欄「パスワード」に ID を入力することになります"},
     {"OneTabTooFew",
      "Login",
      {"Tab[4]", "Tai-ID", "Tab[1]", "Tai-Pass"},
@@ -929,44 +933,62 @@ TEST_F(ScriptedPageTest, TheWaitTheAutomationProgramNeedsMakesTheLateStepPlay) {
     EXPECT_EQ(lastValueOf("pass"), mirunea::standInFor(mirunea::AccountValue::password));
 }
 
-// A play ends at once by its stop button, by Esc in the page or by another address loaded, and leaves the
-// page it played. The page cancels the context menu: the program's own menu offers the play.
-TEST_F(ScriptedPageTest, APlayEndsByItsButtonByEscOrByAnotherAddress) {
+// A play ends at once by its stop button, by Esc in the page, by another address loaded, a recording or a
+// count, and leaves the page it played. The page cancels the context menu: the program's own menu offers
+// the play.
+TEST_F(ScriptedPageTest, APlayEndsByItsButtonByEscOrWhenSomethingElseTakesThePage) {
     CountedPage page = countedPages[0];
     page.content += "<script>addEventListener('contextmenu', (event) => event.preventDefault());</script>";
     serveCountedPage(page);
     server.serve("/other", {.body = document("<p>別のページ</p>")});
     const std::string script = "Tai-Open=" + server.url("/page") + "\nTab[5]\nwait[30]\nTai-ID\n";
     const PageMessageBar::Widgets& bar = messageBar(pane());
-    for (const std::string how : {"button", "Esc", "address"}) {
+    const auto state = [&] { return std::string(gtk_label_get_text(GTK_LABEL(bar.state))); };
+    const auto playing = [&] {
+        return gtk_widget_get_visible(bar.stop) && state().rfind("試し実行中", 0) == 0;
+    };
+    for (const std::string how : {"button", "Esc", "address", "recording", "count"}) {
         SCOPED_TRACE(how);
         memo().SetValue(wxString::FromUTF8(script));
         ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
         ASSERT_NO_FATAL_FAILURE(startPlayFromTheMenu());
-        ASSERT_TRUE(waitFor(
-            [&] {
-                return std::string(gtk_label_get_text(GTK_LABEL(bar.state))).find("3 行目 wait[30]") !=
-                       std::string::npos;
-            },
-            countTimeout))
-            << gtk_label_get_text(GTK_LABEL(bar.state));
+        ASSERT_TRUE(
+            waitFor([&] { return state().find("3 行目 wait[30]") != std::string::npos; }, countTimeout))
+            << state();
         if (how == "button") {
             clickRealPointer(bar.stop);
         } else if (how == "Esc") {
             Keyboard(*form).press(WXK_ESCAPE);
-        } else {
+        } else if (how == "address") {
             address().SetValue(wxString::FromUTF8(server.url("/other")));
             clickRealPointer(findControl(*form, "Button4").GetHandle());
+        } else if (how == "recording") {
+            ASSERT_NO_FATAL_FAILURE(chooseInPageMenu(1, mirunea::KeyRecorder::startLabel));
+        } else {
+            evaluate("document.getElementById('user').setAttribute('data-target', ''); ''");
+            rightClickTarget();
+            ASSERT_NO_FATAL_FAILURE(chooseCountItem());
         }
-        ASSERT_TRUE(waitFor([&] { return !gtk_widget_get_visible(bar.stop); }, 5s))
-            << gtk_label_get_text(GTK_LABEL(bar.state));
-        if (how != "address") {
+        ASSERT_TRUE(waitFor([&] { return !playing(); }, 5s)) << state();
+        if (how == "button" || how == "Esc") {
             EXPECT_NE(barText().find("3 行目「wait[30]」の途中で止めました"), std::string::npos) << barText();
             EXPECT_EQ(evaluate("location.pathname"), "/page");
         }
+        // The recording and the count go on; the script's wait[30] would hold the count for a minute.
+        if (how == "recording") {
+            ASSERT_TRUE(waitFor([&] { return state() == "記録中"; }, pageTimeout)) << state();
+            clickRealPointer(bar.stop);
+        }
+        if (how == "count") {
+            ASSERT_STREQ(gtk_button_get_label(GTK_BUTTON(bar.stop)), mirunea::tabCountCancelLabel) << state();
+            clickRealPointer(bar.stop);
+        }
+        ASSERT_TRUE(waitFor([&] { return !gtk_widget_get_visible(bar.stop); }, 5s)) << state();
         pumpEvents(500ms);
-        EXPECT_EQ(lastValueOf("user"), "") << "a line after the stop ran";
-        EXPECT_EQ(memo().GetValue().utf8_string(), script);
+        EXPECT_EQ(lastValueOf("user"), "") << "a line after the end ran";
+        if (how != "count") {
+            EXPECT_EQ(memo().GetValue().utf8_string(), script);
+        }
     }
 }
 
