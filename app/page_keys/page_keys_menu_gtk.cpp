@@ -26,12 +26,22 @@ PageKeysMenu::PageKeysMenu(WebKitWebView* paneView, PageLoader& paneLoader, Page
                               bar_.ShowState(status, mirunea::ScriptPlayer::stopLabel,
                                              [this] { player_.Stop(); });
                           },
-                      .endState = [this] { bar_.EndState(); },
+                      // A play ended otherwise than by its question takes the question away too.
+                      .endState =
+                          [this] {
+                              if (askingToGoOn_) bar_.CancelQuestion();
+                              bar_.EndState();
+                          },
                       .tell = [this](const std::string& message) { bar_.Add(message); },
                       .askToGoOn =
                           [this](const std::string& question, std::function<void(bool)> answer) {
+                              askingToGoOn_ = true;
                               bar_.AskYesOrNo(question, mirunea::ScriptPlayer::goOnLabel,
-                                              mirunea::ScriptPlayer::holdBackLabel, std::move(answer));
+                                              mirunea::ScriptPlayer::holdBackLabel,
+                                              [this, answer = std::move(answer)](bool goOn) {
+                                                  askingToGoOn_ = false;
+                                                  answer(goOn);
+                                              });
                           },
                       .selectLine = script_.selectLine}),
       action_(g_simple_action_new("count-tabs", nullptr)),

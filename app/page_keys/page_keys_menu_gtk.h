@@ -61,6 +61,8 @@ private:
     mirunea::TabCounter counter_;
     mirunea::KeyRecorder recorder_;
     mirunea::ScriptPlayer player_;
+    // The bar's question is the play's, whether to go on.
+    bool askingToGoOn_ = false;
     GSimpleAction* action_;
     GSimpleAction* recordAction_;
     GSimpleAction* playAction_;

@@ -1028,6 +1028,20 @@ TEST_F(ScriptedPageTest, NothingIsSentBeforeTheUserSaysGoOn) {
             EXPECT_NE(barText().find("試し実行が終わりました"), std::string::npos) << barText();
         }
     }
+    // The play's own stop button, while the question waits, takes the question away with the play.
+    memo().SetValue(wxString::FromUTF8("Tai-Open=" + server.url("/page") + "\nTab[3]\nSpace\n"));
+    ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
+    const size_t sentBefore = server.requestsFor("/sent").size();
+    ASSERT_NO_FATAL_FAILURE(startPlayFromTheMenu());
+    const PageMessageBar::Widgets& bar = messageBar(pane());
+    ASSERT_TRUE(waitFor([&] { return gtk_widget_get_visible(bar.ok); }, countTimeout)) << barText();
+    clickRealPointer(bar.stop);
+    ASSERT_TRUE(
+        waitFor([&] { return !gtk_widget_get_visible(bar.ok) && !gtk_widget_get_visible(bar.stop); }, 5s))
+        << barText();
+    EXPECT_NE(barText().find("3 行目「Space」の途中で止めました"), std::string::npos) << barText();
+    pumpEvents(500ms);
+    EXPECT_EQ(server.requestsFor("/sent").size(), sentBefore);
 }
 
 }  // namespace
