@@ -2,6 +2,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -622,9 +623,11 @@ constexpr const char* testPassword = "Pw-9qZ7x";
 constexpr const char* testMail = "taro@example.jp";
 
 // Every field reports what it holds whenever it changes (the test values need no escaping in an address).
+// Each report tells its time: the reports of one typed value may reach the server out of order, and the
+// counter's own pages report too.
 constexpr const char* valueReport = R"(<script>
-addEventListener('input', (event) => fetch('/value?' + event.target.id + '=' + event.target.value,
-    {cache: 'no-store'}), true);
+addEventListener('input', (event) => fetch('/value?' + (performance.timeOrigin + performance.now()) + '&' +
+    event.target.id + '=' + event.target.value, {cache: 'no-store'}), true);
 </script>)";
 
 const CountedPage countedPages[] = {
@@ -756,14 +759,31 @@ protected:
         pumpEvents(500ms);
     }
 
-    // What the page last reported each field held.
+    // What the page last reported the field held.
     std::string lastValueOf(const std::string& id) {
         std::string value;
+        double latest = 0;
         for (const auto& request : server.requestsFor("/value")) {
-            const std::string prefix = "/value?" + id + "=";
-            if (request.target.rfind(prefix, 0) == 0) value = request.target.substr(prefix.size());
+            const std::string query = request.target.substr(std::string("/value?").size());
+            const size_t separator = query.find('&');
+            const std::string field = "&" + id + "=";
+            if (separator == std::string::npos || query.compare(separator, field.size(), field) != 0)
+                continue;
+            double time = 0;
+            std::from_chars(query.data(), query.data() + separator, time);
+            if (time >= latest) {
+                latest = time;
+                value = query.substr(separator + field.size());
+            }
         }
         return value;
+    }
+
+    // The field's last reported value once it is the expected one, or after a while what it is then: a
+    // report may still be on its way when the keys are done.
+    std::string settledValueOf(const std::string& id, const std::string& expected) {
+        waitFor([&] { return lastValueOf(id) == expected; }, 5s);
+        return lastValueOf(id);
     }
 };
 
@@ -801,7 +821,7 @@ TEST_P(CountedScriptTest, TheScriptTheCounterBuildsPutsEachValueInItsField) {
     ASSERT_NO_FATAL_FAILURE(playWithRealKeys(lines));
     for (const ScriptedTarget& target : page.targets) {
         if (*target.value == '\0') continue;
-        EXPECT_EQ(lastValueOf(target.id), target.value) << target.id;
+        EXPECT_EQ(settledValueOf(target.id, target.value), target.value) << target.id;
     }
 }
 
@@ -826,7 +846,7 @@ TEST_P(CountedScriptTest, RecordingTheSameKeysWritesTheSameScript) {
     EXPECT_EQ(lines, page.script) << shownText(bar);
     for (const ScriptedTarget& target : page.targets) {
         if (*target.value == '\0') continue;
-        EXPECT_EQ(lastValueOf(target.id), target.value) << target.id;
+        EXPECT_EQ(settledValueOf(target.id, target.value), target.value) << target.id;
     }
 }
 
@@ -848,7 +868,8 @@ TEST_P(CountedScriptTest, PlayingTheScriptPutsEachStandInInItsField) {
         const AccountValue value = button == "Button12"   ? AccountValue::password
                                    : button == "Button15" ? AccountValue::mailAddress
                                                           : AccountValue::id;
-        EXPECT_EQ(lastValueOf(target.id), mirunea::standInFor(value)) << target.id;
+        EXPECT_EQ(settledValueOf(target.id, mirunea::standInFor(value)), mirunea::standInFor(value))
+            << target.id;
     }
 }
 
@@ -930,7 +951,8 @@ TEST_F(ScriptedPageTest, TheWaitTheAutomationProgramNeedsMakesTheLateStepPlay) {
     ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
     ASSERT_NO_FATAL_FAILURE(playFromTheMenu());
     EXPECT_NE(barText().find("試し実行が終わりました"), std::string::npos) << barText();
-    EXPECT_EQ(lastValueOf("pass"), mirunea::standInFor(mirunea::AccountValue::password));
+    const std::string password = mirunea::standInFor(mirunea::AccountValue::password);
+    EXPECT_EQ(settledValueOf("pass", password), password);
 }
 
 // A play ends at once by its stop button, by Esc in the page, by another address loaded, a recording or a

@@ -107,6 +107,10 @@ protected:
         const pid_t trial = trialProcess();
         return trial != 0 && running(trial) && !fs::exists(folder / "answer");
     }
+    // The trial starts once the window is drawn, so it may take a moment to show up.
+    bool trialStartsAndWaits() const {
+        return waitUntil([&] { return trialWaiting(); }, 20s);
+    }
     void answerTrial(bool sandboxCanStart) { std::ofstream(folder / "answer") << (sandboxCanStart ? 0 : 1); }
 
     // The main window, once it is on screen; empty when it is not.
@@ -154,7 +158,7 @@ TEST_P(SandboxTrialAnswered, WindowShowsWhileTheTrialRunsAndTheFirstPageGetsItsA
     start(locale);
     const std::string window = shownMainWindow();
     ASSERT_FALSE(window.empty()) << "the main window did not appear while the trial ran";
-    EXPECT_TRUE(trialWaiting()) << "the trial did not run while the window was shown";
+    EXPECT_TRUE(trialStartsAndWaits()) << "the trial did not run while the window was shown";
 
     answerTrial(sandboxCanStart);
     loadPage(window, server.url("/page.html"));
@@ -184,7 +188,7 @@ TEST_P(SandboxTrialUnanswered, ProgramEndedBeforeAnyPageEndsTheTrial) {
     start(GetParam());
     const std::string window = shownMainWindow();
     ASSERT_FALSE(window.empty()) << "the main window did not appear while the trial ran";
-    ASSERT_TRUE(trialWaiting());
+    ASSERT_TRUE(trialStartsAndWaits());
     const pid_t trial = trialProcess();
 
     outputOf("xdotool windowactivate --sync " + window + " key --clearmodifiers alt+F4");
