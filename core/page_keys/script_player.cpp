@@ -66,7 +66,6 @@ void ScriptPlayer::Play(std::string_view scriptText, int caretLine) {
     const std::vector<ScriptStep> steps = scriptSteps(scriptText);
     const std::span<const ScriptStep> run = runFromLine(steps, caretLine);
     if (run.empty()) return output_.tell(playNothingToPlayMessage());
-    run_.assign(run.begin(), run.end());
     playing_ = true;
     linesDone_ = 0;
     marks_.clear();
@@ -74,7 +73,7 @@ void ScriptPlayer::Play(std::string_view scriptText, int caretLine) {
     page_.WatchForPlaying(true);
     page_.TakeTheKeyboard();
     runner_.Run(
-        run_, [this](StepRunner::Outcome outcome) { Ended(std::move(outcome)); },
+        run, [this](StepRunner::Outcome outcome) { Ended(std::move(outcome)); },
         {.starting = [this](const ScriptStep& step) { LineStarting(step); },
          .done = [this](const ScriptStep& step,
                         const std::optional<ReportedElement>& focus) { LineDone(step, focus); },
@@ -88,8 +87,7 @@ void ScriptPlayer::Play(std::string_view scriptText, int caretLine) {
 }
 
 void ScriptPlayer::LineStarting(const ScriptStep& step) {
-    lineUnderWay_ = step.lineNumber;
-    lineUnderWayText_ = step.line;
+    lineUnderWay_ = step;
     output_.showState(playStateText(step.lineNumber, step.line));
 }
 
@@ -116,7 +114,7 @@ void ScriptPlayer::Ended(StepRunner::Outcome outcome) {
 void ScriptPlayer::Stop() {
     if (!playing_) return;
     runner_.Cancel();
-    Finish(playStoppedMessage(lineUnderWay_, lineUnderWayText_, linesDone_));
+    Finish(playStoppedMessage(lineUnderWay_.lineNumber, lineUnderWay_.line, linesDone_));
 }
 
 void ScriptPlayer::EndForOther(const std::string& what) {

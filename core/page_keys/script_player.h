@@ -62,11 +62,9 @@ private:
     Output output_;
     StepRunner::Pace pace_;
     StepRunner runner_;
-    std::vector<ScriptStep> run_;
     bool playing_ = false;
     int linesDone_ = 0;
-    int lineUnderWay_ = 0;
-    std::string lineUnderWayText_;
+    ScriptStep lineUnderWay_{};
     // The marks on the page shown: the element each line left the focus on, labelled with the line's
     // number.
     std::vector<PageMark> marks_;

@@ -32,20 +32,14 @@ TabCounter::TabCounter(KeyPage& panePage) : panePage_(panePage) {}
 
 TabCounter::~TabCounter() {
     StopWaiting();
-    tabPress_.reset();
-    quiet_.reset();
-    runner_.reset();
-    if (page_) page_->RemoveListener(*this);
+    if (counting_) counting_->page->RemoveListener(*this);
 }
 
 void TabCounter::Count(const std::string& address, const std::string& targetKey, CountPlan plan, Done done) {
     Cancel();
-    if (!page_) {
-        page_ = panePage_.NewPageOutOfSight();
-        page_->AddListener(*this);
-        runner_ = std::make_unique<StepRunner>(*page_);
-        quiet_ = std::make_unique<QuietWait>(*page_);
-        tabPress_ = std::make_unique<TabPress>(*page_);
+    if (!counting_) {
+        counting_ = std::make_unique<CountingPage>(panePage_.NewPageOutOfSight());
+        counting_->page->AddListener(*this);
     }
     address_ = address;
     targetKey_ = targetKey;
@@ -59,17 +53,17 @@ void TabCounter::Count(const std::string& address, const std::string& targetKey,
 
 void TabCounter::Cancel() {
     StopWaiting();
-    if (runner_) runner_->Cancel();
+    if (counting_) counting_->runner.Cancel();
     stage_ = Stage::idle;
     done_ = nullptr;
-    if (page_ && !page_->Address().empty()) page_->Unload();
+    if (counting_ && !counting_->page->Address().empty()) counting_->page->Unload();
 }
 
 void TabCounter::StopWaiting() {
-    if (!page_) return;
-    quiet_->Cancel();
-    tabPress_->Cancel();
-    page_->CancelQuestions();
+    if (!counting_) return;
+    counting_->quiet.Cancel();
+    counting_->tabPress.Cancel();
+    counting_->page->CancelQuestions();
 }
 
 void TabCounter::StartRound() {
@@ -82,7 +76,7 @@ void TabCounter::StartRound() {
     outcome_.start = plan_.start;
     outcome_.afterLine = plan_.openLine;
     stage_ = Stage::loading;
-    page_->Load(address_);
+    counting_->page->Load(address_);
 }
 
 void TabCounter::LoadChanged(KeyPage::LoadEvent event) {
@@ -93,7 +87,7 @@ void TabCounter::LoadChanged(KeyPage::LoadEvent event) {
         stage_ = Stage::loading;
     } else if (event == KeyPage::LoadEvent::finished && stage_ == Stage::loading) {
         stage_ = Stage::settling;
-        quiet_->Start(
+        counting_->quiet.Start(
             [this](const QuietWait::Look& look) {
                 const bool lateEnough = round_ == 1 || look.waited >= laterCountAfter;
                 return (look.quiet && lateEnough) || look.waited >= pageQuietAtMost;
@@ -121,7 +115,7 @@ void TabCounter::PageSettled(const QuietWait::Look& look) {
 // The automation program comes to the count's first Tab with the script's lines carried out.
 void TabCounter::CarryOutLines() {
     stage_ = Stage::carryingOutLines;
-    runner_->Run(plan_.linesBefore, [this](StepRunner::Outcome carriedOut) {
+    counting_->runner.Run(plan_.linesBefore, [this](StepRunner::Outcome carriedOut) {
         outcome_.afterLine = carriedOut.afterLine;
         if (carriedOut.failedAt) {
             outcome_.failedLineNumber = carriedOut.failedAt->lineNumber;
@@ -145,14 +139,15 @@ void TabCounter::StartPressing() {
 
 void TabCounter::PressTab() {
     focusedThisPress_.clear();
-    tabPress_->Press(backward_ ? RecordedKey::shiftTab : RecordedKey::tab, [this] { AskWhereTheFocusIs(); });
+    counting_->tabPress.Press(backward_ ? RecordedKey::shiftTab : RecordedKey::tab,
+                              [this] { AskWhereTheFocusIs(); });
 }
 
 // Asked after the engine has handled a press, the answer also comes after every focus change that press
 // caused.
 void TabCounter::AskWhereTheFocusIs() {
-    page_->AskWhereTheFocusIs(targetKey_,
-                              [this](KeyPage::FocusAnswer answer) { OnFocusAnswer(std::move(answer)); });
+    counting_->page->AskWhereTheFocusIs(
+        targetKey_, [this](KeyPage::FocusAnswer answer) { OnFocusAnswer(std::move(answer)); });
 }
 
 void TabCounter::OnFocusAnswer(KeyPage::FocusAnswer answer) {
@@ -208,7 +203,7 @@ void TabCounter::EndRound(TabCountEnd end) {
     TabCountOutcome outcome = outcome_;
     if (end == TabCountEnd::reached && firstRoundPresses_ && *firstRoundPresses_ != presses_)
         outcome.earlierCount = firstRoundPresses_;
-    outcome.countedAddress = page_->Address();
+    outcome.countedAddress = counting_->page->Address();
     Done done = std::move(done_);
     Result result{std::move(outcome), std::move(trail_)};
     Cancel();

@@ -74,11 +74,18 @@ private:
     void EndRound(TabCountEnd end);
     void StopWaiting();
 
+    // The page out of sight that the counts run on, and what works on it; made at the first count.
+    struct CountingPage {
+        explicit CountingPage(std::unique_ptr<KeyPage> made)
+            : page(std::move(made)), runner(*page), quiet(*page), tabPress(*page) {}
+        std::unique_ptr<KeyPage> page;
+        StepRunner runner;
+        QuietWait quiet;
+        TabPress tabPress;
+    };
+
     KeyPage& panePage_;
-    std::unique_ptr<KeyPage> page_;  // out of sight, made at the first count
-    std::unique_ptr<StepRunner> runner_;
-    std::unique_ptr<QuietWait> quiet_;
-    std::unique_ptr<TabPress> tabPress_;
+    std::unique_ptr<CountingPage> counting_;
 
     std::string address_;
     std::string targetKey_;
