@@ -30,6 +30,26 @@ const overlapArea = (one, other) => Math.max(0, Math.min(one.right, other.right)
     Math.max(0, Math.min(one.bottom, other.bottom) - Math.max(one.top, other.top));
 const grownBy = (rect, by) => ({left: rect.left - by, top: rect.top - by, right: rect.right + by,
     bottom: rect.bottom + by});
+// The lines of the page's own text near the marked boxes, in the view's coordinates: a label beside a
+// field or a heading above it tells the user which field a mark is at, so a mark keeps clear of them where
+// it can. A page with more text than this is not read, as it would slow each frame of a scroll.
+const mostTextNodes = 2000;
+const nearBy = 100;
+const textLinesNear = (boxes) => {
+    const near = boxes.map((box) => grownBy(box, nearBy));
+    const walker = document.createTreeWalker(document.body ?? document.documentElement, NodeFilter.SHOW_TEXT);
+    const range = document.createRange();
+    const lines = [];
+    for (let count = 0, node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (++count > mostTextNodes) return [];
+        if (!node.data.trim()) continue;
+        range.selectNodeContents(node);
+        for (const line of range.getClientRects()) {
+            if (line.width > 0 && near.some((area) => overlap(line, area))) lines.push(line);
+        }
+    }
+    return lines;
+};
 // The place beside the element for a row of marks of that size, at the first of these that stays on the
 // page and covers no marked element nor another row: above its start and a little to the left, to its
 // left, above, below, to its right.

@@ -2,9 +2,9 @@
 // Labels each element the program names with a short text (a count's stops 1 to n), the last as the
 // target, until the user clicks or the page goes. They live in a closed shadow tree: the page's style does
 // not reach them, and its script cannot read them. A mark sits outside its element's box, so that the
-// element's own text and control stay in sight, where it covers no other stop or control if it can (see
-// page_script_mark_places.js); several marks on one element stand in a row. They follow their elements as
-// the page, the boxes in it and its frames scroll.
+// element's own text and control stay in sight, where it covers no other stop, control or nearby text if
+// it can (see page_script_mark_places.js); several marks on one element stand in a row. They follow their
+// elements as the page, the boxes in it and its frames scroll.
 const stopColour = '#c62828';
 const targetColour = '#0a7d2c';
 // A mark as drawn, in its usual size and in a small one for where the usual finds no free place (between
@@ -39,9 +39,10 @@ const startMarks = () => {
     marks = {host, shadow, shown: [], rows: new Map(), target: null, placing: false};
 };
 
-// Where the elements are now, in the marks' own coordinates, and the page's own links and controls, which
-// a mark keeps clear of where it can (but for large ones, beside which no mark would find a place); read
-// in one go, since a read after a mark is written lays the page out again.
+// Where the elements are now, in the marks' own coordinates, and the page's own links and controls and the
+// text near the elements, which a mark keeps clear of where it can (but for large controls, beside which
+// no mark would find a place); read in one go, since a read after a mark is written lays the page out
+// again.
 const placesOf = (elements) => {
     const origin = marks.host.getBoundingClientRect();
     const local = (rect) => ({left: rect.left - origin.left, top: rect.top - origin.top,
@@ -53,7 +54,9 @@ const placesOf = (elements) => {
         const {box, start, shown} = boxesOf(element);
         return [element, {box: local(box), start: local(start), shown, inView: box}];
     }));
-    return {of, controls};
+    const text = textLinesNear([...of.values()].filter((place) => place.shown).map((place) => place.inView))
+        .map(local);
+    return {of, controls: controls.concat(text)};
 };
 
 // Puts the rows of the elements named at their places, clear of every marked element's box and of the

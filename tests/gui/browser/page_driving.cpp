@@ -202,27 +202,40 @@ std::vector<ElementBox> elementBoxesIn(WebKitWebView* view, const std::string& s
     return boxes;
 }
 
+namespace {
+
+bool overlap(const ViewRect& one, const ViewRect& other) {
+    return one.left < other.right && other.left < one.right && one.top < other.bottom &&
+           other.top < one.bottom;
+}
+
+std::string named(const ViewRect& box) {
+    return "(" + std::to_string(box.left) + ", " + std::to_string(box.top) + ")-(" +
+           std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
+}
+
+}  // namespace
+
+std::string marksOver(const std::vector<MarkOnScreen>& marks, const std::vector<ElementBox>& elements) {
+    std::ostringstream wrong;
+    for (const ElementBox& element : elements)
+        for (const MarkOnScreen& mark : marks)
+            if (overlap(mark.box, element.box))
+                wrong << "a mark at " << named(mark.box) << " covers " << element.id << " at "
+                      << named(element.box) << "\n";
+    return wrong.str();
+}
+
 std::string marksBesideTheirElements(const std::vector<MarkOnScreen>& marks,
                                      const std::vector<ElementBox>& elements, int viewHeight, int near) {
-    const auto overlap = [](const ViewRect& one, const ViewRect& other) {
-        return one.left < other.right && other.left < one.right && one.top < other.bottom &&
-               other.top < one.bottom;
-    };
     const auto distance = [](const ViewRect& one, const ViewRect& other) {
         const int across = std::max({0, one.left - other.right, other.left - one.right});
         const int down = std::max({0, one.top - other.bottom, other.top - one.bottom});
         return std::max(across, down);
     };
     std::ostringstream wrong;
-    const auto named = [](const ViewRect& box) {
-        return "(" + std::to_string(box.left) + ", " + std::to_string(box.top) + ")-(" +
-               std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
-    };
+    wrong << marksOver(marks, elements);
     for (const ElementBox& element : elements) {
-        for (const MarkOnScreen& mark : marks)
-            if (overlap(mark.box, element.box))
-                wrong << "a mark at " << named(mark.box) << " covers " << element.id << " at "
-                      << named(element.box) << "\n";
         const bool inView = element.box.top >= 0 && element.box.bottom <= viewHeight;
         const bool beside = std::ranges::any_of(
             marks, [&](const MarkOnScreen& mark) { return distance(mark.box, element.box) <= near; });

@@ -55,6 +55,8 @@ struct ElementBox {
     ViewRect box;
 };
 std::vector<ElementBox> elementBoxesIn(WebKitWebView* view, const std::string& selector);
+// Each mark over one of the elements' boxes, one line each.
+std::string marksOver(const std::vector<MarkOnScreen>& marks, const std::vector<ElementBox>& elements);
 // What is wrong with the marks as the user sees them: a mark over one of the elements' boxes, or an element
 // wholly in the view without a mark right beside it (at most `near` pixels from its box); one line each.
 std::string marksBesideTheirElements(const std::vector<MarkOnScreen>& marks,

@@ -338,18 +338,21 @@ INSTANTIATE_TEST_SUITE_P(Pages, TabCountReachedTest, testing::ValuesIn(reachedCa
 // Links, check boxes, a radio button and fields, two of them in a box that scrolls, on a page that scrolls:
 // the button is the tenth Tab stop.
 constexpr const char* pageOfMarkedStops =
-    R"(<style>body { margin: 12px; } label { margin-right: 12px; }</style> <h3>会員ページ</h3>
+    R"(<style>body { margin: 12px; } label { margin-right: 12px; }</style> <h3><span id=heading>会員ページ</span></h3>
     <p><a id=home href=#1>ホーム</a> | <a id=help href=#2>ヘルプ</a> | <a id=about href=#3>会社概要</a></p>
-    <p><label><input type=checkbox id=keep> 保存する</label><label><input type=checkbox id=tell> 通知する</label>
-        <label><input type=radio name=answer id=yes checked> はい</label></p>
+    <p><label><input type=checkbox id=keep> <span id=keepLabel>保存する</span></label><label><input
+        type=checkbox id=tell> <span id=tellLabel>通知する</span></label>
+        <label><input type=radio name=answer id=yes checked> <span id=yesLabel>はい</span></label></p>
     <div id=box tabindex=-1 style="height: 90px; width: 300px; overflow: auto; border: 1px solid gray">
         <p><a id=terms href=#4>規約</a></p><p><input id=name placeholder=名前></p><div style="height: 300px"></div></div>
     <p><input id=user placeholder=ID> <button id=send data-target>送信</button></p>
     <div style="height: 1500px"></div>)";
 constexpr const char* markedStops = "a, input, button";
+// The text that tells the user which control a mark is at.
+constexpr const char* textOfMarkedStops = "#heading, #keepLabel, #tellLabel, #yesLabel";
 
-// Each mark stands beside its element, leaving the element's text and control in sight, and stays beside
-// it as the page and a box in it scroll.
+// Each mark stands beside its element, leaving the element's text and control and the labels beside it in
+// sight, and stays beside it as the page and a box in it scroll.
 TEST_F(TabCountTest, MarksStandBesideTheirElementsAndFollowThemAsThePageScrolls) {
     servePage(pageOfMarkedStops);
     ASSERT_NO_FATAL_FAILURE(loadFresh("ready"));
@@ -363,11 +366,13 @@ TEST_F(TabCountTest, MarksStandBesideTheirElementsAndFollowThemAsThePageScrolls)
     EXPECT_EQ(marks.size(), 10u) << "a mark of its own for each stop";
     EXPECT_EQ(std::ranges::count_if(marks, &MarkOnScreen::target), 1);
     EXPECT_EQ(marksBesideTheirElements(marks, elementBoxesIn(view(), markedStops), viewHeight), "");
+    EXPECT_EQ(marksOver(marks, elementBoxesIn(view(), textOfMarkedStops)), "");
 
     evaluate("document.getElementById('box').scrollTop = 12; scrollBy(0, 40); ''");
     pumpEvents(300ms);
-    EXPECT_EQ(
-        marksBesideTheirElements(marksOnScreen(view()), elementBoxesIn(view(), markedStops), viewHeight), "");
+    marks = marksOnScreen(view());
+    EXPECT_EQ(marksBesideTheirElements(marks, elementBoxesIn(view(), markedStops), viewHeight), "");
+    EXPECT_EQ(marksOver(marks, elementBoxesIn(view(), textOfMarkedStops)), "");
 }
 
 // The bar below the page takes the view's lower part while it shows the count and its result: a target at
