@@ -47,8 +47,10 @@ constexpr Pace paces[] = {{"typing, a press every 120 ms", 120ms}, {"back to bac
 // The waits and pauses let the main loop run one iteration at a time (see iterateMainLoopOnce). The waits
 // look every 50 µs, since the latencies they end are a few milliseconds; the bench cannot go on without
 // what they wait for.
-void waitOrThrow(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s) {
-    if (!waitFor(condition, timeout, 50us, iterateMainLoopOnce)) throw std::runtime_error("timed out");
+void waitOrThrow(const char* what, const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = 60s) {
+    if (!waitFor(condition, timeout, 50us, iterateMainLoopOnce))
+        throw std::runtime_error(std::string("timed out waiting for ") + what);
 }
 
 void pauseFor(std::chrono::milliseconds duration) {
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
             new wxFrame(nullptr, wxID_ANY, "key recording bench", wxDefaultPosition, wxSize(640, 480));
         auto* pane = new BrowserPane(frame, engine);
         frame->Show();
-        waitOrThrow([&] { return frame->IsShownOnScreen(); });
+        waitOrThrow("the window", [&] { return frame->IsShownOnScreen(); });
         takeKeyboardFocus(*frame);
 
         pane->LoadBypassingCaches(server.url("/fields"));
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
             if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(finished);
         };
         g_signal_connect(view, "load-changed", G_CALLBACK(onLoad), &loads);
-        waitOrThrow([&] { return loads == 1; });
+        waitOrThrow("the first load", [&] { return loads == 1; });
 
         // The pane as the program sets it up for the counter and the recording (see PageKeysMenu).
         int linesAppended = 0;
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
             } else {
                 pane->LoadBypassingCaches(server.url("/fields"));
             }
-            waitOrThrow([&] { return loads > loadsBefore; });
+            waitOrThrow("a round's load", [&] { return loads > loadsBefore; });
             gtk_widget_grab_focus(GTK_WIDGET(view));
             // A recording counts keys once the fresh page is quiet (300 ms after its load); both modes wait.
             pauseFor(600ms);
@@ -168,7 +170,8 @@ int main(int argc, char** argv) {
                 const int changesBefore = focusChanges.count();
                 const auto start = Clock::now();
                 pressTab(display);
-                waitOrThrow([&] { return focusChanges.count() > changesBefore; }, 10s);
+                waitOrThrow(
+                    "a Tab's focus change", [&] { return focusChanges.count() > changesBefore; }, 10s);
                 latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                 pauseFor(
                     std::chrono::duration_cast<std::chrono::milliseconds>(start + pressEvery - Clock::now()));
